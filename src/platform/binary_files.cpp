@@ -8,6 +8,16 @@ namespace Platform::Files {
 BinaryFileWriter::BinaryFileWriter() = default;
 BinaryFileWriter::~BinaryFileWriter() = default;
 
+std::unique_ptr<QIODevice> openForReading(const QString &path)
+{
+    if (fileSize(path) < 0)
+        return nullptr;
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
 bool BinaryFileWriter::create(const QString &path)
 {
     m_file = std::make_unique<QFile>(path);

@@ -7,6 +7,7 @@
 #include <memory>
 
 class QFile;
+class QIODevice;
 
 // Files and directories. Paths are plain text, converted to UTF-8 for the
 // system and never normalised.
@@ -103,6 +104,10 @@ private:
     std::unique_ptr<QFile> m_file;
     bool m_sound = false;
 };
+
+// Opens a plain file for reading, with seeking; null when nothing readable is
+// there or it is a directory.
+std::unique_ptr<QIODevice> openForReading(const QString &path);
 
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.
 qint64 freeSpace(const QString &directory);

@@ -157,7 +157,7 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 }
 
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile)
+                  const ApplicationProfile &profile, const QStringList &startNotes)
 {
     Platform::WindowSystem &windows = session.windows;
     MainWindow::setBusy(windows, Gadget::PrepareProject);
@@ -167,6 +167,8 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     clearScratchDirectory(session);
     Files::createDirectory(scratchPath(session));
     log.start();
+    for (const QString &line : startNotes)
+        log.addLine(line);
 
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     Files::deleteFile(archive);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 struct ApplicationProfile;
 struct Session;
@@ -15,8 +16,9 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension);
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile);
 
 // Packs the checked project into baseDirectory/archive with 7za and reports the
-// outcome through the preparation log.
+// outcome through the preparation log. `startNotes` go into the log box and
+// file right after the start header (what the checks told the user).
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile);
+                  const ApplicationProfile &profile, const QStringList &startNotes = {});
 
 } // namespace ArchiveBuilder

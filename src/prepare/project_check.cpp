@@ -3,6 +3,7 @@
 #include "archive_builder.h"
 #include "check_messages.h"
 #include "lightwave_requirements.h"
+#include "missing_files.h"
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
@@ -124,6 +125,13 @@ bool sceneCountIsValid(Session &session, const SceneScan &scan, const QString &s
     return false;
 }
 
+// Where the scene lies now: a shortened name is on disk while `sceneName` keeps the long one.
+QString sceneFile(const QString &projectDirectory, const ApplicationProfile &profile, const QString &sceneName)
+{
+    const QString shortName = SceneName::shortened(sceneName, profile.sceneExtension);
+    return ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + (shortName.isEmpty() ? sceneName : shortName);
+}
+
 } // namespace
 
 namespace ProjectCheck {
@@ -148,10 +156,13 @@ void prepareProject(Session &session)
     QString sceneName = scan.sceneName;
     if (!SceneName::normalise(session, projectDirectory, profile, sceneName))
         return;
+    QStringList missingFilesLog;
     if (ProjectLayout::is(profile, ProjectLayout::lightwave) &&
-        !LightwaveRequirements::check(session, projectDirectory))
+        (!LightwaveRequirements::check(session, projectDirectory) ||
+         !MissingFiles::confirm(session, projectDirectory, sceneFile(projectDirectory, profile, sceneName),
+                                missingFilesLog)))
         return;
-    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile);
+    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog);
 }
 
 } // namespace ProjectCheck

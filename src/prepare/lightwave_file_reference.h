@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+// A file that a LightWave scene or object names, as it is written there.
+namespace LightwaveFiles {
+
+enum class Kind
+{
+    // A file that must exist under this very name.
+    File,
+    // An object the scene loads; it is read in turn for the images it uses.
+    Object,
+    // An older image sequence, written as its name before the frame number
+    // followed by " (sequence)": one numbered frame must exist.
+    NumberedSequence,
+};
+
+struct Reference
+{
+    QString path;
+    Kind kind = Kind::File;
+
+    friend bool operator==(const Reference &, const Reference &) = default;
+};
+
+inline size_t qHash(const Reference &reference, size_t seed = 0)
+{
+    return qHashMulti(seed, reference.path, int(reference.kind));
+}
+
+using References = QList<Reference>;
+
+// How LightWave's older formats mark an image sequence after its name.
+inline constexpr QStringView sequenceMarker = u" (sequence)";
+
+// Text that LightWave writes in Latin-1 on older systems and in UTF-8 on newer
+// ones: UTF-8 when the bytes are valid UTF-8, else Latin-1.
+QString decodeName(QByteArrayView bytes);
+
+} // namespace LightwaveFiles

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "lightwave_file_reference.h"
+
+class QIODevice;
+
+// The image files a LightWave object uses. Objects are IFF files: "FORM", a
+// 32-bit big-endian length, the form type, then chunks of a four-letter id, a
+// 32-bit length and the data, padded to an even length.
+// - LWO2 (LightWave 6 and later) keeps its images in CLIP chunks: a still image
+//   (STIL), an image sequence (ISEQ), a colour-cycling still (STCC) or a file
+//   read by an animation loader (ANIM), each a sub-chunk with a 16-bit length.
+// - LWOB and LWLO (before LightWave 6) name their images in the TIMG and RIMG
+//   sub-chunks of their SURF chunks.
+// Only chunk headers and these chunks are read: the geometry of an object of
+// hundreds of megabytes is skipped over.
+namespace LightwaveObjectClips {
+
+// A CLIP or SURF chunk longer than this is taken for a corrupt one.
+inline constexpr qint64 maximumNamingChunk = 16 * 1024 * 1024;
+
+struct Result
+{
+    // False when the object is not an IFF object file or its chunks run past its end.
+    bool readable = false;
+    // Each once, in the order of the file; an image sequence by its first frame.
+    LightwaveFiles::References files;
+};
+
+Result read(QIODevice &object);
+
+} // namespace LightwaveObjectClips

@@ -1,0 +1,229 @@
+#include "lightwave_scene_files.h"
+
+#include <QIODevice>
+#include <QSet>
+
+using LightwaveFiles::Kind;
+using LightwaveFiles::Reference;
+using LightwaveFiles::References;
+
+namespace LightwaveSceneFiles {
+
+namespace {
+
+constexpr qint64 blockSize = 64 * 1024;
+
+// Keywords whose value, the rest of the line after `skippedNumbers` numbers,
+// is a file LightWave loads.
+struct FileKeyword
+{
+    QByteArrayView keyword;
+    int skippedNumbers;
+    Kind kind;
+};
+
+constexpr FileKeyword fileKeywords[] = {
+    // LoadObjectLayer <layer> [<item id>] <file>; the item id came with LightWave 9.
+    {"LoadObjectLayer", 1, Kind::Object}, {"LoadObject", 0, Kind::Object}, {"BGImage", 0, Kind::File},
+    {"FGImage", 0, Kind::File},           {"FGAlphaImage", 0, Kind::File}, {"ProjectionImage", 0, Kind::File},
+};
+
+// What the older keywords write for an empty slot.
+constexpr QByteArrayView noFile = "(none)";
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// The first blank-separated word, and the text after it.
+QByteArrayView takeWord(QByteArrayView &text)
+{
+    text = trimmed(text);
+    qsizetype end = 0;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    const QByteArrayView word = text.first(end);
+    text = trimmed(text.sliced(end));
+    return word;
+}
+
+bool isHexItemId(QByteArrayView word)
+{
+    if (word.size() != 8)
+        return false;
+    for (char c : word) {
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
+}
+
+QByteArrayView unquoted(QByteArrayView value)
+{
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+        return value.sliced(1, value.size() - 2);
+    return value;
+}
+
+bool hasControlCharacter(QByteArrayView text)
+{
+    for (char c : text) {
+        if (uchar(c) < 0x20 || uchar(c) == 0x7f)
+            return true;
+    }
+    return false;
+}
+
+// A quoted text is taken for a file name when its last path component ends in
+// an extension of one to eight letters and digits, at least one a letter:
+// "images/sky.png" is one, "Light 1.5" and "Default" are not.
+bool looksLikeFileName(QByteArrayView text)
+{
+    if (text.isEmpty() || text.size() > maximumLineLength || hasControlCharacter(text))
+        return false;
+    qsizetype componentStart = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '/' || text[i] == '\\' || text[i] == ':')
+            componentStart = i + 1;
+    }
+    const QByteArrayView component = text.sliced(componentStart);
+    const qsizetype dot = component.lastIndexOf('.');
+    if (dot <= 0)
+        return false;
+    const QByteArrayView extension = component.sliced(dot + 1);
+    if (extension.isEmpty() || extension.size() > 8)
+        return false;
+    bool letter = false;
+    for (char c : extension) {
+        const bool isLetter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!isLetter && !(c >= '0' && c <= '9'))
+            return false;
+        letter = letter || isLetter;
+    }
+    return letter;
+}
+
+Kind kindOf(const QString &path, Kind kind)
+{
+    if (kind == Kind::File && path.endsWith(LightwaveFiles::sequenceMarker))
+        return Kind::NumberedSequence;
+    return kind;
+}
+
+void addValue(References &references, QByteArrayView value, Kind kind)
+{
+    value = unquoted(trimmed(value));
+    if (value.isEmpty() || value == noFile || hasControlCharacter(value))
+        return;
+    const QString path = LightwaveFiles::decodeName(value);
+    references.append({path, kindOf(path, kind)});
+}
+
+void addQuotedNames(References &references, QByteArrayView line)
+{
+    qsizetype open = line.indexOf('"');
+    while (open >= 0) {
+        const qsizetype close = line.indexOf('"', open + 1);
+        if (close < 0)
+            return;
+        const QByteArrayView text = line.sliced(open + 1, close - open - 1);
+        if (looksLikeFileName(text))
+            addValue(references, text, Kind::File);
+        open = line.indexOf('"', close + 1);
+    }
+}
+
+class Collector
+{
+public:
+    void addLine(QByteArrayView line)
+    {
+        if (m_references.size() >= maximumReferences)
+            return;
+        for (const Reference &reference : lineReferences(line)) {
+            if (m_references.size() >= maximumReferences)
+                return;
+            if (!m_seen.contains(reference)) {
+                m_seen.insert(reference);
+                m_references.append(reference);
+            }
+        }
+    }
+
+    References take() { return std::move(m_references); }
+
+private:
+    QSet<Reference> m_seen;
+    References m_references;
+};
+
+} // namespace
+
+References lineReferences(QByteArrayView line)
+{
+    References references;
+    QByteArrayView rest = line;
+    const QByteArrayView keyword = takeWord(rest);
+    for (const FileKeyword &entry : fileKeywords) {
+        if (keyword != entry.keyword)
+            continue;
+        for (int i = 0; i < entry.skippedNumbers; ++i)
+            takeWord(rest);
+        if (entry.kind == Kind::Object) {
+            QByteArrayView afterId = rest;
+            if (isHexItemId(takeWord(afterId)) && !afterId.isEmpty())
+                rest = afterId;
+        }
+        addValue(references, rest, entry.kind);
+        return references;
+    }
+    addQuotedNames(references, line);
+    return references;
+}
+
+References read(QIODevice &scene)
+{
+    Collector collector;
+    QByteArray line;
+    bool overlong = false;
+    QByteArray block(blockSize, Qt::Uninitialized);
+    for (;;) {
+        const qint64 count = scene.read(block.data(), block.size());
+        if (count <= 0)
+            break;
+        const QByteArrayView bytes(block.constData(), count);
+        qsizetype start = 0;
+        for (qsizetype i = 0; i <= bytes.size(); ++i) {
+            const bool atBlockEnd = i == bytes.size();
+            if (!atBlockEnd && bytes[i] != '\n' && bytes[i] != '\r')
+                continue;
+            const QByteArrayView piece = bytes.sliced(start, i - start);
+            if (!overlong && line.size() + piece.size() <= maximumLineLength)
+                line.append(piece);
+            else
+                overlong = true;
+            if (atBlockEnd)
+                break;
+            if (!overlong)
+                collector.addLine(line);
+            line.clear();
+            overlong = false;
+            start = i + 1;
+        }
+    }
+    if (!overlong)
+        collector.addLine(line);
+    return collector.take();
+}
+
+} // namespace LightwaveSceneFiles

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "lightwave_file_reference.h"
+
+#include <QByteArrayView>
+
+class QIODevice;
+
+// The files a LightWave scene (.lws, a text of keyword lines) loads: the
+// objects of its LoadObject and LoadObjectLayer lines, the images of the older
+// image keywords, and every quoted file name on its other lines (images, image
+// sequences and data files of its clips and plug-ins). Output names such as
+// the render prefixes are left alone.
+namespace LightwaveSceneFiles {
+
+// Lines longer than this hold no file name LightWave could write; they are skipped.
+inline constexpr qsizetype maximumLineLength = 4096;
+// A scene naming more files than this is not a scene; the rest is not collected.
+inline constexpr qsizetype maximumReferences = 100000;
+
+// The references of one line (its end of line removed), in order.
+LightwaveFiles::References lineReferences(QByteArrayView line);
+
+// Every reference of the scene, each once, in the order of first mention.
+// Reads the device as a stream in blocks; any bytes are safe, and lines end at
+// a line feed, a carriage return or both.
+LightwaveFiles::References read(QIODevice &scene);
+
+} // namespace LightwaveSceneFiles

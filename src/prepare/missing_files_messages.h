@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// The texts of the check for files the farm would not find, in one place.
+namespace MissingFilesMessages {
+
+inline constexpr QStringView title = u"Missing files";
+inline constexpr QStringView question = u"The farm will not find these files. Continue anyway?";
+
+inline QString namedIn(const QString &path, const QString &namingFile)
+{
+    return path + u" (named in " + namingFile + u')';
+}
+inline QString cannotBeRead(const QString &path)
+{
+    return path + u" (cannot be read)";
+}
+inline QString andMore(qsizetype count)
+{
+    return u"and " + QString::number(count) + u" more";
+}
+
+} // namespace MissingFilesMessages

@@ -1,0 +1,146 @@
+// The files a LightWave scene names: its keyword lines one by one, then whole
+// scenes read as a stream, whatever their line ends, lengths and bytes.
+
+#include "lightwave_fixtures.h"
+#include "prepare/lightwave_scene_files.h"
+
+#include <QBuffer>
+#include <QTest>
+
+using LightwaveFiles::Kind;
+
+namespace {
+
+// "object:" and "sequence:" mark the kinds; a plain file has no mark.
+QStringList described(const LightwaveFiles::References &references)
+{
+    QStringList lines;
+    for (const LightwaveFiles::Reference &reference : references) {
+        const QString mark = reference.kind == Kind::Object             ? QStringLiteral("object:")
+                             : reference.kind == Kind::NumberedSequence ? QStringLiteral("sequence:")
+                                                                        : QString();
+        lines.append(mark + reference.path);
+    }
+    return lines;
+}
+
+QStringList readScene(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return described(LightwaveSceneFiles::read(buffer));
+}
+
+} // namespace
+
+class SceneFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineReferences_data();
+    void lineReferences();
+    void wholeScenes_data();
+    void wholeScenes();
+    void hostileBytesAreSafe();
+};
+
+void SceneFilesTest::lineReferences_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString crate = QStringLiteral("object:objects/crate.lwo");
+    QTest::newRow("object layer with item id")
+        << QByteArray("LoadObjectLayer 1 10000000 objects/crate.lwo") << QStringList{crate};
+    QTest::newRow("object layer without item id")
+        << QByteArray("LoadObjectLayer 1 objects/crate.lwo") << QStringList{crate};
+    QTest::newRow("object of LightWave 5") << QByteArray("LoadObject objects/crate.lwo") << QStringList{crate};
+    QTest::newRow("indented, blanks after")
+        << QByteArray("\t LoadObjectLayer 2 1000000A objects/crate.lwo  ") << QStringList{crate};
+    QTest::newRow("blank inside the name") << QByteArray("LoadObjectLayer 1 10000001 objects/old tree.lwo")
+                                           << QStringList{QStringLiteral("object:objects/old tree.lwo")};
+    QTest::newRow("windows path") << QByteArray("LoadObjectLayer 1 10000000 C:\\Content\\car.lwo")
+                                  << QStringList{QStringLiteral("object:C:\\Content\\car.lwo")};
+    QTest::newRow("layer without a name") << QByteArray("LoadObjectLayer 1") << QStringList();
+    QTest::newRow("quoted image of a plug-in")
+        << QByteArray("  \"images/sky_backdrop.png\"") << QStringList{QStringLiteral("images/sky_backdrop.png")};
+    QTest::newRow("two quoted names") << QByteArray("Plugin X 1 \"maps/a.exr\" 0.5 \"cache/sim.mdd\"")
+                                      << QStringList{QStringLiteral("maps/a.exr"), QStringLiteral("cache/sim.mdd")};
+    QTest::newRow("background of LightWave 5")
+        << QByteArray("BGImage images/back.iff") << QStringList{QStringLiteral("images/back.iff")};
+    QTest::newRow("older sequence") << QByteArray("FGImage images/fg_ (sequence)")
+                                    << QStringList{QStringLiteral("sequence:images/fg_ (sequence)")};
+    QTest::newRow("empty image slot") << QByteArray("BGImage (none)") << QStringList();
+    QTest::newRow("render output is not loaded") << QByteArray("SaveRGBImagesPrefix renders/shot_") << QStringList();
+    QTest::newRow("quoted item name") << QByteArray("LightName \"Light 1.5\"") << QStringList();
+    QTest::newRow("quoted word") << QByteArray("Plugin X 1 \"Default\"") << QStringList();
+    QTest::newRow("unterminated quote") << QByteArray("\"images/a.png") << QStringList();
+    QTest::newRow("UTF-8 name") << QByteArray("\"images/f\xc3\xbc\xc3\x9f.png\"")
+                                << QStringList{QStringLiteral("images/f\u00fc\u00df.png")};
+    QTest::newRow("Latin-1 name") << QByteArray("\"images/f\xfc\xdf.png\"")
+                                  << QStringList{QStringLiteral("images/f\u00fc\u00df.png")};
+    QTest::newRow("control character in a name") << QByteArray("\"images/a\x01.png\"") << QStringList();
+    QTest::newRow("keyword only as a prefix") << QByteArray("LoadObjectLayerX 1 objects/a.lwo") << QStringList();
+}
+
+void SceneFilesTest::lineReferences()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, expected);
+    QCOMPARE(described(LightwaveSceneFiles::lineReferences(line)), expected);
+}
+
+void SceneFilesTest::wholeScenes_data()
+{
+    QTest::addColumn<QByteArray>("scene");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList two{QStringLiteral("object:objects/a.lwo"), QStringLiteral("object:objects/b.lwo")};
+    QTest::newRow("line feeds") << LightwaveFixture::scene({"objects/a.lwo", "objects/b.lwo"}) << two;
+    QTest::newRow("carriage returns") << LightwaveFixture::scene({"objects/a.lwo", "objects/b.lwo"}).replace('\n', '\r')
+                                      << two;
+    QTest::newRow("both") << LightwaveFixture::scene({"objects/a.lwo", "objects/b.lwo"}).replace("\n", "\r\n") << two;
+    QTest::newRow("no end of line at the end") << QByteArray("LWSC\nLoadObject objects/a.lwo") << two.first(1);
+    QTest::newRow("each once, in order of first mention")
+        << LightwaveFixture::scene({"objects/b.lwo", "objects/a.lwo", "objects/b.lwo"}) << QStringList{two[1], two[0]};
+
+    const QByteArray filler(LightwaveSceneFiles::maximumLineLength + 1, 'x');
+    QTest::newRow("overlong line skipped, the next one read")
+        << QByteArray("LWSC\n\"" + filler + ".png\"\nLoadObject objects/a.lwo\n") << two.first(1);
+
+    // The line with the name starts a few bytes before the reader's 64 KiB block ends.
+    QByteArray acrossBlocks = "LWSC\n";
+    while (acrossBlocks.size() < 64 * 1024 - 10)
+        acrossBlocks += "Key 0 0 0 0 0 0 0 0 0\n";
+    acrossBlocks += "LoadObject objects/a.lwo\n";
+    QTest::newRow("line across the reader's blocks") << acrossBlocks << two.first(1);
+    QTest::newRow("empty") << QByteArray() << QStringList();
+}
+
+void SceneFilesTest::wholeScenes()
+{
+    QFETCH(QByteArray, scene);
+    QFETCH(QStringList, expected);
+    QCOMPARE(readScene(scene), expected);
+}
+
+// A binary file named .lws, zero bytes, a megabyte on one line: read to the
+// end without a crash, and nothing taken from the garbage but what is plainly a name.
+void SceneFilesTest::hostileBytesAreSafe()
+{
+    QByteArray noise(4 * 1024 * 1024, Qt::Uninitialized);
+    quint32 state = 7;
+    for (char &byte : noise) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    readScene(noise);
+    QCOMPARE(readScene(QByteArray(1024 * 1024, '\0') + "\nLoadObject objects/a.lwo\n"),
+             QStringList{QStringLiteral("object:objects/a.lwo")});
+    QCOMPARE(readScene(QByteArray(3 * 1024 * 1024, '"')), QStringList());
+}
+
+QTEST_GUILESS_MAIN(SceneFilesTest)
+#include "tst_lightwave_scene_files.moc"

@@ -1,0 +1,219 @@
+// Files a LightWave scene and its objects name but the project does not hold,
+// through the whole "Prepare project" press with the real 7za: the box, the
+// two answers, and the list in the log box and in the log file the farm receives.
+
+#include "archive_run.h"
+#include "lightwave_fixtures.h"
+#include "preparation_script.h"
+#include "prepare/missing_files.h"
+#include "prepare/project_check.h"
+
+#include <QTest>
+
+using namespace ArchiveTest;
+using LightwaveFixture::objectWithStills;
+using LightwaveFixture::scene;
+
+using ProjectFiles = QMap<QString, QByteArray>;
+
+namespace {
+
+const QString title = QStringLiteral("Missing files");
+const QString question = QStringLiteral("The farm will not find these files. Continue anyway?");
+const QString sceneFile = QStringLiteral("scenes/shot.lws");
+
+// "{project}" in scene texts stands for the project directory (ending in "/"),
+// "{elsewhere}" for a folder beside it that holds tree.lwo.
+QByteArray placed(QByteArray text, const Fixture &run)
+{
+    return text.replace("{project}", run.project.toUtf8())
+        .replace("{elsewhere}", (run.ts.scratch() + QStringLiteral("/elsewhere")).toUtf8());
+}
+
+QString named(const QString &path, const QString &namedIn = sceneFile)
+{
+    return path + QStringLiteral(" (named in ") + namedIn + u')';
+}
+
+} // namespace
+
+class MissingFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void preparation_data();
+    void preparation();
+    void pathsInTheProject_data();
+    void pathsInTheProject();
+};
+
+void MissingFilesTest::preparation_data()
+{
+    QTest::addColumn<ProjectFiles>("files");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<bool>("goOn");
+
+    const QByteArray crate = objectWithStills({"images/wood.png", "images/bump.tga"});
+    const ProjectFiles images{{QStringLiteral("images/wood.png"), "png"}, {QStringLiteral("images/bump.tga"), "tga"}};
+    const auto with = [&](ProjectFiles files, const QByteArray &sceneText) {
+        files.insert(sceneFile, sceneText);
+        return files;
+    };
+    const auto withCrate = [&](ProjectFiles files, const QByteArray &sceneText) {
+        files.insert(QStringLiteral("objects/crate.lwo"), crate);
+        return with(files, sceneText);
+    };
+
+    QTest::newRow("all present") << withCrate(images, scene({"objects/crate.lwo"}, {"  \"images/wood.png\""}))
+                                 << QStringList() << true;
+    QTest::newRow("missing object, Yes") << withCrate(images, scene({"objects/crate.lwo", "objects/gone.lwo"}))
+                                         << QStringList{named(QStringLiteral("objects/gone.lwo"))} << true;
+    QTest::newRow("missing object, No") << withCrate(images, scene({"objects/gone.lwo"}))
+                                        << QStringList{named(QStringLiteral("objects/gone.lwo"))} << false;
+    ProjectFiles oneImage = images;
+    oneImage.remove(QStringLiteral("images/bump.tga"));
+    QTest::newRow("object names a missing image, Yes")
+        << withCrate(oneImage, scene({"objects/crate.lwo"}))
+        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << true;
+    QTest::newRow("object names a missing image, No")
+        << withCrate(oneImage, scene({"objects/crate.lwo"}))
+        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << false;
+    QTest::newRow("absolute path inside the project")
+        << withCrate(images, scene({"{project}objects/crate.lwo"}, {"\"{project}images/wood.png\""})) << QStringList()
+        << true;
+    QTest::newRow("absolute path outside the project")
+        << withCrate(images, scene({"objects/crate.lwo", "{elsewhere}/tree.lwo"}))
+        << QStringList{named(QStringLiteral("{elsewhere}/tree.lwo"))} << true;
+    QTest::newRow("path out of the project with ..")
+        << withCrate(images, scene({"objects/crate.lwo", "../elsewhere/tree.lwo"}))
+        << QStringList{named(QStringLiteral("../elsewhere/tree.lwo"))} << true;
+    QTest::newRow("windows paths") << withCrate(images, scene({"C:\\Content\\objects\\crate.lwo"},
+                                                              {"Plugin X 1 \"C:/Content/images/sky.png\""}))
+                                   << QStringList{named(QStringLiteral("C:\\Content\\objects\\crate.lwo")),
+                                                  named(QStringLiteral("C:/Content/images/sky.png"))}
+                                   << true;
+    QTest::newRow("windows separators in a relative path")
+        << withCrate(images, scene({"objects\\crate.lwo"})) << QStringList() << true;
+
+    const QByteArray sequence =
+        LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 60, "images/fire_", ".png"));
+    QTest::newRow("sequence with its first frame")
+        << with({{QStringLiteral("objects/fire.lwo"), sequence}, {QStringLiteral("images/fire_001.png"), "1"}},
+                scene({"objects/fire.lwo"}))
+        << QStringList() << true;
+    QTest::newRow("sequence without its first frame")
+        << with({{QStringLiteral("objects/fire.lwo"), sequence}, {QStringLiteral("images/fire_002.png"), "2"}},
+                scene({"objects/fire.lwo"}))
+        << QStringList{named(QStringLiteral("images/fire_001.png"), QStringLiteral("objects/fire.lwo"))} << true;
+    QTest::newRow("older sequence with a frame")
+        << with({{QStringLiteral("images/back_0001.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
+        << QStringList() << true;
+    QTest::newRow("older sequence without a frame")
+        << with({{QStringLiteral("images/back.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
+        << QStringList{named(QStringLiteral("images/back_ (sequence)"))} << true;
+    QTest::newRow("corrupt object") << with({{QStringLiteral("objects/broken.lwo"), crate.chopped(7)}},
+                                            scene({"objects/broken.lwo"}))
+                                    << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")} << true;
+    QTest::newRow("odd characters") << with({{QStringLiteral("objects/\U0001F332 -tree.lwo"),
+                                              objectWithStills({"images/a\nb\xF0\x9F\x8C\xB2.png"})}},
+                                            scene({"objects/\xF0\x9F\x8C\xB2 -tree.lwo"}))
+                                    << QStringList{named(QStringLiteral("images/a\uFFFDb\U0001F332.png"),
+                                                         QStringLiteral("objects/\U0001F332 -tree.lwo"))}
+                                    << true;
+
+    QList<QByteArray> manyImages;
+    QStringList tenAndMore;
+    for (int i = 1; i <= 12; ++i) {
+        const QString image = QStringLiteral("images/missing_%1.png").arg(i);
+        manyImages.append(image.toUtf8());
+        if (i <= 10)
+            tenAndMore.append(named(image, QStringLiteral("objects/many.lwo")));
+    }
+    tenAndMore.append(QStringLiteral("and 2 more"));
+    QTest::newRow("more than ten") << with({{QStringLiteral("objects/many.lwo"), objectWithStills(manyImages)}},
+                                           scene({"objects/many.lwo"}))
+                                   << tenAndMore << true;
+}
+
+void MissingFilesTest::preparation()
+{
+    QFETCH(ProjectFiles, files);
+    QFETCH(QStringList, listed);
+    QFETCH(bool, goOn);
+
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    run.ts.session->checklistShown = true;
+    QVERIFY(writeFile(run.ts.scratch() + QStringLiteral("/elsewhere/tree.lwo"), objectWithStills({})));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(writeFile(run.project + it.key(), placed(it.value(), run)));
+    for (QString &line : listed)
+        line = QString::fromUtf8(placed(line.toUtf8(), run));
+
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
+    if (!listed.isEmpty()) {
+        run.ts.windows.expectMessage(title, (listed + QStringList{question}).join(u'\n'), Buttons::YesNo,
+                                     goOn ? Answer::Yes : Answer::No);
+    }
+    if (goOn)
+        run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    if (!goOn) {
+        // Stopped before anything was disabled or written.
+        QVERIFY(!Script::entryExists(archive));
+        QVERIFY(run.boxLines().isEmpty());
+        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/KORVObinder.log")));
+        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/temp")));
+        QVERIFY(run.ts.windows.isEnabled(Gadget::Upload));
+        return;
+    }
+
+    QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
+    QStringList file = successFile(run.base(), QStringLiteral("shot.vul"));
+    if (!listed.isEmpty()) {
+        const QStringList note = QStringList{title} + listed + QStringList{QString()};
+        for (qsizetype i = 0; i < note.size(); ++i) {
+            box.insert(3 + i, note[i]);
+            file.insert(4 + i, note[i]);
+        }
+    }
+    QCOMPARE(normalised(run.boxLines()), box);
+    QCOMPARE(normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log")))), file);
+}
+
+void MissingFilesTest::pathsInTheProject_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("relative") << QStringLiteral("images/a.png") << QStringLiteral("/p/images/a.png");
+    QTest::newRow("backslashes") << QStringLiteral("images\\a.png") << QStringLiteral("/p/images/a.png");
+    QTest::newRow("dot segments inside") << QStringLiteral("scenes/../images/./a.png")
+                                         << QStringLiteral("/p/images/a.png");
+    QTest::newRow("absolute inside") << QStringLiteral("/p/images/a.png") << QStringLiteral("/p/images/a.png");
+    QTest::newRow("absolute outside") << QStringLiteral("/q/images/a.png") << QString();
+    QTest::newRow("sibling with the same start") << QStringLiteral("/pq/a.png") << QString();
+    QTest::newRow("up and out") << QStringLiteral("../q/a.png") << QString();
+    QTest::newRow("drive, backslash") << QStringLiteral("C:\\p\\images\\a.png") << QString();
+    QTest::newRow("drive, slash") << QStringLiteral("c:/p/images/a.png") << QString();
+    QTest::newRow("network share") << QStringLiteral("\\\\server\\p\\a.png") << QString();
+    QTest::newRow("LightWave volume form") << QStringLiteral("Macintosh HD:p/images/a.png") << QString();
+    QTest::newRow("colon after a slash") << QStringLiteral("images/a:b.png") << QStringLiteral("/p/images/a:b.png");
+    QTest::newRow("the project itself") << QStringLiteral(".") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void MissingFilesTest::pathsInTheProject()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+    QCOMPARE(MissingFiles::pathInProject(QStringLiteral("/p/"), written), expected);
+}
+
+QTEST_GUILESS_MAIN(MissingFilesTest)
+#include "tst_missing_files.moc"
