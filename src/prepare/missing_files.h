@@ -22,8 +22,6 @@ struct MissingFile
     QString namedIn;
     // The file is there but could not be read (a corrupt object, an unreadable scene).
     bool unreadable = false;
-
-    friend bool operator==(const MissingFile &, const MissingFile &) = default;
 };
 
 // The absolute path inside the project directory that a path written in a
