@@ -12,7 +12,9 @@ korvo_ensure_dependencies() {
             exit 1
         fi
         brew list qt >/dev/null 2>&1 || brew install qt
-        # 7za from p7zip, or 7zz (same switches) where Homebrew no longer offers p7zip.
+        # 7za from p7zip, or 7zz where Homebrew no longer offers p7zip. The two differ on
+        # symbolic links (p7zip needs -l to pack what a link points to, 7zz does it by
+        # itself and refuses -l); CMake finds out which one it installs and tells the program.
         brew list p7zip >/dev/null 2>&1 || brew list sevenzip >/dev/null 2>&1 ||
             brew install p7zip || brew install sevenzip
         command -v cmake >/dev/null || brew install cmake

@@ -5,7 +5,6 @@
 #include "standard_actions.h"
 
 #include <QApplication>
-
 #include <cstdio>
 
 namespace {
@@ -14,8 +13,8 @@ namespace {
 bool displayAvailable()
 {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 #else
     return true;
 #endif
@@ -41,6 +40,7 @@ int main(int argc, char *argv[])
     context.publicUpdateHost = QStringLiteral(KORVO_PUBLIC_UPDATE_HOST);
     context.localUpdateHost = QStringLiteral(KORVO_LOCAL_UPDATE_HOST);
     context.locale = QLocale::system();
+    context.sevenZipFollowsLinks = KORVO_SEVENZIP_FOLLOWS_LINKS;
 
     Platform::QtWindowSystem windows;
     Platform::SystemDesktopOpener opener;

@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,12 +12,17 @@
 
 namespace Platform::Files {
 
-namespace {
-
 QByteArray systemPath(const QString &path)
 {
-    return path.toUtf8();
+    return QFile::encodeName(path);
 }
+
+QString fromSystemPath(const QByteArray &path)
+{
+    return QFile::decodeName(path);
+}
+
+namespace {
 
 bool entryExistsAt(const QByteArray &path)
 {
@@ -103,7 +110,7 @@ QByteArray copyBeside(const QByteArray &source, const QByteArray &target)
     struct stat info;
     if (::stat(source.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    QFile input(QString::fromUtf8(source));
+    QFile input(fromSystemPath(source));
     if (!input.open(QIODevice::ReadOnly))
         return {};
     QByteArray temporary = target + ".XXXXXX";
@@ -184,6 +191,14 @@ bool isDirectory(const QString &path)
     return fileSize(path) == IsDirectory;
 }
 
+QString canonicalPath(const QString &path)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(systemPath(path).constData(), resolved))
+        return {};
+    return fromSystemPath(QByteArray(resolved));
+}
+
 bool entryExists(const QString &path)
 {
     return entryExistsAt(systemPath(path));
@@ -217,7 +232,7 @@ bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryE
         const QByteArray rawName(entry->d_name);
         if (rawName == "." || rawName == "..")
             continue;
-        const QString name = QString::fromUtf8(rawName);
+        const QString name = fromSystemPath(rawName);
         if (!matchesPattern(pattern, name))
             continue;
         bool directoryEntry = false;

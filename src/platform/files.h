@@ -13,6 +13,13 @@ class QIODevice;
 // system and never normalised.
 namespace Platform::Files {
 
+// The bytes a path is handed to the system as. QProcess converts a program and
+// its arguments with the same QFile::encodeName, so a name that a started
+// program receives and the name used here always meet on the same file, also
+// when the text is not valid UTF-16.
+QByteArray systemPath(const QString &path);
+QString fromSystemPath(const QByteArray &path);
+
 constexpr qint64 Missing = -1;
 constexpr qint64 IsDirectory = -2;
 
@@ -21,6 +28,10 @@ constexpr qint64 IsDirectory = -2;
 qint64 fileSize(const QString &path);
 
 bool isDirectory(const QString &path);
+
+// The absolute path with every symbolic link, "." and ".." resolved; empty when
+// nothing is there or it cannot be examined.
+QString canonicalPath(const QString &path);
 
 // True when anything at all is there: a file, a directory, a link (a dangling one too).
 bool entryExists(const QString &path);

@@ -31,6 +31,9 @@ ChildProcess::~ChildProcess()
 
 bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingDirectory)
 {
+    // QProcess hands the program and each argument to the system through
+    // QFile::encodeName, the conversion of Files::systemPath: a name given here
+    // and the same name given to Files are the same file.
     m_process->setProgram(program);
     m_process->setArguments(arguments);
     m_process->setWorkingDirectory(workingDirectory);

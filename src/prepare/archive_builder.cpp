@@ -9,6 +9,7 @@
 #include "shell/application_profile.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
+#include "text_helpers.h"
 
 #include <QStringList>
 #include <optional>
@@ -63,6 +64,16 @@ QString levelSwitch(bool maximumCompression)
     return (maximumCompression ? Text::maximumLevelSwitch : Text::maximumSpeedSwitch).toString();
 }
 
+// The farm needs what a link points to, wherever that lies: p7zip's 7za stores
+// the link itself unless told "-l"; 7-Zip 21 and later follows links by itself
+// and refuses the switch.
+QStringList linkSwitches(const Session &session)
+{
+    if (session.context.sevenZipFollowsLinks)
+        return {};
+    return {Text::followLinksSwitch.toString()};
+}
+
 // 7za picks the archive format from the name it writes: 7z for the archive
 // extension, zip for the speed name.
 QString writtenName(const QString &archivePath, bool maximumCompression)
@@ -83,8 +94,10 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
     const qint64 startMilliseconds = Platform::milliseconds();
     {
         Platform::ChildProcess process;
-        const QStringList arguments{Text::addCommand.toString(), writtenName(archivePath, maximumCompression),
-                                    levelSwitch(maximumCompression), Text::recurseSwitch.toString()};
+        const QStringList arguments =
+            QStringList{Text::addCommand.toString(), writtenName(archivePath, maximumCompression),
+                        levelSwitch(maximumCompression), Text::recurseSwitch.toString()} +
+            linkSwitches(session);
         if (process.start(sevenZipPath(session), arguments, projectDirectory)) {
             // Sleeps on the process between repaints; what the user clicks meanwhile is thrown away.
             while (!process.waitForEnd(repaintIntervalMilliseconds))
@@ -124,19 +137,24 @@ void reportSevenZipFailure(PreparationLog &log, const Platform::ProcessResult &r
     log.addLine({});
 }
 
-// The farm receives the log inside the archive; written with the switches of the compression.
-void addLogToArchive(Session &session, const QString &logPath, const QString &archivePath, bool maximumCompression)
+// The farm receives the log inside the archive; written with the switches of the
+// compression, but without "-r": with it, 7za would also take every other file
+// of that name below the base directory. False when the log could not be added.
+bool addLogToArchive(Session &session, const QString &logPath, const QString &archivePath, bool maximumCompression)
 {
-    const QString &base = session.context.baseDirectory;
     const QString target = writtenName(archivePath, maximumCompression);
-    if (!maximumCompression)
-        Files::renameFile(archivePath, target);
-    Platform::runAndWait(
+    // Without the archive under its speed name, 7za would write a new archive
+    // holding the log alone, and the rename back would put it over the project.
+    if (!maximumCompression && !Files::renameFile(archivePath, target))
+        return false;
+    const Platform::ProcessResult result = Platform::runAndWait(
         sevenZipPath(session),
-        {Text::addCommand.toString(), target, logPath, levelSwitch(maximumCompression), Text::recurseSwitch.toString()},
-        base);
+        QStringList{Text::addCommand.toString(), target, logPath, levelSwitch(maximumCompression)} +
+            linkSwitches(session),
+        session.context.baseDirectory);
     if (!maximumCompression)
         Files::renameFile(target, archivePath);
+    return result.succeeded;
 }
 
 } // namespace
@@ -147,7 +165,7 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension)
     name.remove(sceneExtension.toString(), Qt::CaseInsensitive);
     name.replace(u' ', u'_');
     name.replace(u'.', u'_');
-    return name.left(archiveBaseNameLength);
+    return leftWithoutSplitPair(name, archiveBaseNameLength);
 }
 
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile)
@@ -193,8 +211,10 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
         log.reportFailure();
     } else {
         log.reportSuccess(compression->elapsedMilliseconds / 1000, archive, archiveSize);
-        addLogToArchive(session, log.filePath(), archive, compression->maximumCompression);
-        Files::deleteFile(log.filePath());
+        if (addLogToArchive(session, log.filePath(), archive, compression->maximumCompression))
+            Files::deleteFile(log.filePath());
+        else
+            log.reportLogNotAdded();
         clearScratchDirectory(session);
     }
 

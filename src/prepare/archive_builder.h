@@ -9,7 +9,8 @@ struct Session;
 namespace ArchiveBuilder {
 
 // The scene name without its extension (wherever it occurs, case ignored), blanks
-// and dots as "_", cut to its first 20 UTF-16 code units.
+// and dots as "_", cut to its first 20 UTF-16 code units (19 when the 20th
+// would be the first half of a surrogate pair).
 QString archiveBaseName(const QString &sceneName, QStringView sceneExtension);
 
 // baseDirectory/archive/<base name><archive extension of the profile>.

@@ -45,6 +45,11 @@ inline constexpr QStringView readyToRender = u"Your project is now ready to rend
 inline constexpr QStringView failureHeadline = u"An error occurred during the compression:";
 inline constexpr QStringView failureNotPrepared = u"   the project HAS NOT BEEN prepared sucessfully!";
 
+// After a success, when the log could not be added to the archive; the second
+// sentence only when the log file could be kept under the error log's name.
+inline constexpr QStringView logNotAdded = u"The log file could not be added to the archive.";
+inline constexpr QStringView logKeptAs = u" It is kept as %1.";
+
 // Why 7za failed, written above what it printed on its error output.
 inline constexpr QStringView sevenZipExitCode = u"7za ended with exit code %1:";
 inline constexpr QStringView sevenZipStopped = u"7za was stopped before the end of the compression:";
@@ -65,5 +70,7 @@ inline constexpr QStringView addCommand = u"a";
 inline constexpr QStringView maximumLevelSwitch = u"-mx=5";
 inline constexpr QStringView maximumSpeedSwitch = u"-mx1";
 inline constexpr QStringView recurseSwitch = u"-r";
+// p7zip's: pack what a symbolic link points to, not the link.
+inline constexpr QStringView followLinksSwitch = u"-l";
 
 } // namespace ArchiveMessages

@@ -47,6 +47,28 @@ inline QString severalScenes(QStringView extension, bool inScenesSubdirectory)
            (inScenesSubdirectory ? u" scenes in the 'scenes' subdirectory!" : u" scenes in the 'project directory!");
 }
 
+// Where the project lies against the base directory; %1 is the base directory.
+inline constexpr QStringView projectIsBaseDirectory =
+    u"The project directory is the KORVObinder directory (%1), where the program keeps its own files and writes "
+    u"the archives. Please choose your project's own directory.";
+inline constexpr QStringView projectInsideBaseDirectory =
+    u"The project directory lies inside the KORVObinder directory (%1), where the program writes and clears its "
+    u"archives and scratch files. Please move your project out of it, then prepare it again.";
+inline constexpr QStringView projectHoldsBaseDirectory =
+    u"The project directory holds the KORVObinder directory (%1): its archive would take in the program's own "
+    u"files and the archive being written. Please choose your project's own directory.";
+
+// Links the archive cannot take in whole: the first few, one a line, then how many more.
+inline constexpr qsizetype linkProblemsShown = 5;
+inline constexpr QStringView linkProblemsHead =
+    u"Some links in your project directory cannot be packed, so the farm would receive an incomplete project:";
+inline constexpr QStringView linkPointsNowhere = u"%1: points nowhere";
+inline constexpr QStringView linkLoops = u"%1: leads back into itself";
+inline constexpr QStringView linkIntoBaseDirectory = u"%1: leads into the KORVObinder directory";
+inline constexpr QStringView linkProblemsMore = u"and %1 more";
+inline constexpr QStringView linkProblemsTail =
+    u"Please replace these links by what they should point to, or remove them, then prepare the project again.";
+
 // --- scene name --------------------------------------------------------------
 
 inline constexpr Box spacesReplaced{u"Error: unauthorized space(s) in scene name",

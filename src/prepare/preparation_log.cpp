@@ -98,12 +98,25 @@ void PreparationLog::reportFailure()
     addLine(Text::failureNotPrepared.toString());
     addLine({});
     closeFile();
+    keepAsErrorLog();
+    m_session.windows.messageBox(Text::compressionFailed.title.toString(), Text::compressionFailed.text.toString(),
+                                 Platform::Buttons::Ok);
+}
+
+void PreparationLog::reportLogNotAdded()
+{
+    QString line = Text::logNotAdded.toString();
+    if (keepAsErrorLog())
+        line += Text::logKeptAs.toString().arg(errorFilePath());
+    addBoxLine(line);
+}
+
+bool PreparationLog::keepAsErrorLog()
+{
     const QString errorLog = errorFilePath();
     if (Files::fileSize(errorLog) > 0)
         Files::deleteFile(errorLog);
-    Files::renameFile(filePath(), errorLog);
-    m_session.windows.messageBox(Text::compressionFailed.title.toString(), Text::compressionFailed.text.toString(),
-                                 Platform::Buttons::Ok);
+    return Files::renameFile(filePath(), errorLog);
 }
 
 QString PreparationLog::filePath() const

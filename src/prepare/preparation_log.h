@@ -32,11 +32,16 @@ public:
     void reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize);
     // Writes the report, keeps the log file as the error log and shows the error box.
     void reportFailure();
+    // After a success whose log could not be added to the archive: keeps the
+    // closed log file as after a failure and says so in the box.
+    void reportLogNotAdded();
     QString filePath() const;
     void closeFile();
 
 private:
     QString errorFilePath() const;
+    // Moves the closed log file to the error log's name, over an earlier error log.
+    bool keepAsErrorLog();
 
     Session &m_session;
     Platform::Files::TextFileWriter m_file;

@@ -8,10 +8,12 @@
 #include "platform/files.h"
 #include "platform/window_system.h"
 #include "project_layout.h"
+#include "project_scope.h"
 #include "scene_name.h"
 #include "shell/session.h"
 
 #include <QList>
+#include <QStringList>
 
 using Platform::Answer;
 using Platform::Buttons;
@@ -67,6 +69,58 @@ void rejectProject(Session &session, const QString &text, const QString &folderT
 {
     session.windows.messageBox(CheckMessages::invalidProjectTitle(session.applicationName()), text, Buttons::Ok);
     session.opener.open(folderToShow);
+}
+
+// Packing the program's own folder, or a project inside it, would pack the
+// archives being written, or lose the project's files to the scratch clean-up.
+bool placementIsValid(Session &session, const QString &projectDirectory)
+{
+    const QString &base = session.context.baseDirectory;
+    QStringView text;
+    switch (ProjectScope::placement(projectDirectory, base)) {
+    case ProjectScope::Placement::Apart:
+        return true;
+    case ProjectScope::Placement::IsBaseDirectory:
+        text = CheckMessages::projectIsBaseDirectory;
+        break;
+    case ProjectScope::Placement::InsideBaseDirectory:
+        text = CheckMessages::projectInsideBaseDirectory;
+        break;
+    case ProjectScope::Placement::HoldsBaseDirectory:
+        text = CheckMessages::projectHoldsBaseDirectory;
+        break;
+    }
+    rejectProject(session, text.toString().arg(base), projectDirectory);
+    return false;
+}
+
+QString linkProblemLine(const ProjectScope::LinkProblem &problem)
+{
+    using Kind = ProjectScope::LinkProblem::Kind;
+    const QStringView line = problem.kind == Kind::PointsNowhere ? CheckMessages::linkPointsNowhere
+                             : problem.kind == Kind::Loop        ? CheckMessages::linkLoops
+                                                                 : CheckMessages::linkIntoBaseDirectory;
+    return line.toString().arg(problem.path);
+}
+
+// Checked before anything is renamed: 7za would stop at such a link, or run
+// round a loop until the path is too long, or pack the program's own files.
+bool linksAreValid(Session &session, const QString &projectDirectory)
+{
+    const QList<ProjectScope::LinkProblem> problems =
+        ProjectScope::linkProblems(projectDirectory, session.context.baseDirectory);
+    if (problems.isEmpty())
+        return true;
+    QStringList lines{CheckMessages::linkProblemsHead.toString()};
+    for (const ProjectScope::LinkProblem &problem :
+         problems.first(qMin(problems.size(), CheckMessages::linkProblemsShown)))
+        lines.append(linkProblemLine(problem));
+    if (problems.size() > CheckMessages::linkProblemsShown)
+        lines.append(
+            CheckMessages::linkProblemsMore.toString().arg(problems.size() - CheckMessages::linkProblemsShown));
+    lines.append(CheckMessages::linkProblemsTail.toString());
+    rejectProject(session, lines.join(u'\n'), projectDirectory);
+    return false;
 }
 
 bool layoutIsValid(Session &session, const QString &projectDirectory)
@@ -143,12 +197,13 @@ void prepareProject(Session &session)
         return;
 
     const QString projectDirectory = chooseProjectDirectory(session);
-    if (projectDirectory.isEmpty() || !layoutIsValid(session, projectDirectory))
+    if (projectDirectory.isEmpty() || !placementIsValid(session, projectDirectory) ||
+        !layoutIsValid(session, projectDirectory))
         return;
 
     const QString sceneFolder = ProjectLayout::sceneFolder(projectDirectory, session.application);
     const SceneScan scan = scanScenes(sceneFolder, session.application);
-    if (!sceneCountIsValid(session, scan, sceneFolder))
+    if (!sceneCountIsValid(session, scan, sceneFolder) || !linksAreValid(session, projectDirectory))
         return;
 
     // One scene was found, so there is a current application.

@@ -58,7 +58,7 @@ QString shortened(const QString &name, QStringView extension)
 {
     if (TextBefore(name, QStringLiteral(".")).size() <= maximumBaseLength)
         return {};
-    return name.left(maximumBaseLength) + extension.toString().toLower();
+    return leftWithoutSplitPair(name, maximumBaseLength) + extension.toString().toLower();
 }
 
 bool normalise(Session &session, const QString &projectDirectory, const ApplicationProfile &profile, QString &sceneName)

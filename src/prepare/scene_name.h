@@ -21,7 +21,7 @@ QString withUnderscores(const QString &name);
 // into "_", and `extension` appended.
 QString withoutExtraDots(const QString &name, QStringView extension);
 // The first characters of the name followed by `extension` when the base is too
-// long; empty when it is short enough.
+// long (never half of a surrogate pair at the cut); empty when it is short enough.
 QString shortened(const QString &name, QStringView extension);
 
 // Renames the scene file in its folder step by step and tells the user what was

@@ -31,3 +31,12 @@ QString TextAfter(const QString &text, const QString &separator)
     // Every occurrence of the head goes, scanning from the left without overlap.
     return QString(text).remove(head);
 }
+
+QString leftWithoutSplitPair(const QString &text, qsizetype units)
+{
+    if (units <= 0)
+        return {};
+    if (units < text.size() && text.at(units - 1).isHighSurrogate() && text.at(units).isLowSurrogate())
+        --units;
+    return text.left(units);
+}

@@ -1,3 +1,4 @@
+#include "platform/files.h"
 #include "platform/process.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ private Q_SLOTS:
 
     void argumentsArriveUnsplit_data();
     void argumentsArriveUnsplit();
+    void namesMeetTheFiles_data();
+    void namesMeetTheFiles();
     void exitStatus_data();
     void exitStatus();
     void errorOutputIsCollected();
@@ -78,6 +81,33 @@ void TestProcess::argumentsArriveUnsplit()
     for (const QString &argument : arguments)
         expected += argument.toUtf8() + '\0';
     QCOMPARE(contents(out), expected);
+}
+
+// A name handed to a started program and the same name handed to the file
+// functions are one file, also when the text is no valid UTF-16.
+void TestProcess::namesMeetTheFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("emoji") << QStringLiteral("shot_\U0001F600.vul");
+    QTest::newRow("first half of a pair alone")
+        << QString(QStringLiteral("abc") + QChar(0xD83D) + QStringLiteral(".vul"));
+    QTest::newRow("second half of a pair alone")
+        << QString(QStringLiteral("abc") + QChar(0xDE00) + QStringLiteral(".vul"));
+    QTest::newRow("accent, composed") << QStringLiteral("caf\u00e9.vul");
+    QTest::newRow("accent, decomposed") << QStringLiteral("cafe\u0301.vul");
+}
+
+void TestProcess::namesMeetTheFiles()
+{
+    QFETCH(QString, name);
+    const QString made = m_dir->path() + QStringLiteral("/made by files ") + name;
+    const QString started = m_dir->path() + QStringLiteral("/made by a program ") + name;
+
+    QVERIFY(Files::createDirectory(made));
+    QVERIFY(runAndWait(shell, script(QStringLiteral("test -d \"$1\""), {made}), m_dir->path()).succeeded);
+    QVERIFY(runAndWait(shell, script(QStringLiteral("mkdir \"$1\""), {started}), m_dir->path()).succeeded);
+    QVERIFY(Files::isDirectory(started));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
 }
 
 void TestProcess::exitStatus_data()

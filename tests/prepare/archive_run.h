@@ -90,6 +90,10 @@ struct Listing
     QString type;
     QSet<QString> files;
     QSet<QString> folders;
+    // Entries stored as symbolic links (their mode begins with "l"); also in files.
+    QSet<QString> links;
+    // Every entry counted, so that two of one name show.
+    qsizetype entryCount = 0;
 };
 
 // What `7za l -slt` says about an archive: its format and its entries.
@@ -111,10 +115,14 @@ inline Listing list(const QString &archive)
         } else if (inEntries && line.startsWith(QLatin1String("Path = "))) {
             path = line.mid(7);
             listing.files.insert(path);
+            ++listing.entryCount;
         } else if (inEntries &&
                    (line == QLatin1String("Folder = +") || line.startsWith(QLatin1String("Attributes = D")))) {
             listing.files.remove(path);
             listing.folders.insert(path);
+        } else if (inEntries && line.startsWith(QLatin1String("Attributes = ")) &&
+                   line.section(u' ', -1).startsWith(u'l')) {
+            listing.links.insert(path);
         }
     }
     return listing;

@@ -91,6 +91,11 @@ void ArchiveBuilderTest::baseName_data()
                           << "render";
     QTest::newRow("utf-16 units") << QStringLiteral("\U0001F3AC") + QString(19, u'x') + QStringLiteral(".c4d") << ".c4d"
                                   << QStringLiteral("\U0001F3AC") + QString(18, u'x');
+    QTest::newRow("pair at the 20th unit, 19 kept")
+        << QString(19, u'x') + QStringLiteral("\U0001F3AC") + QStringLiteral("take.lws") << ".lws" << QString(19, u'x');
+    QTest::newRow("pair at the 19th and 20th units kept")
+        << QString(18, u'x') + QStringLiteral("\U0001F3AC") + QStringLiteral("take.lws") << ".lws"
+        << QString(18, u'x') + QStringLiteral("\U0001F3AC");
 }
 
 void ArchiveBuilderTest::baseName()

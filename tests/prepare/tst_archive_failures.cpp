@@ -13,6 +13,7 @@
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,6 +113,21 @@ public:
     std::function<void()> afterWait;
 };
 
+// The recording opener with a look into the moment the archive folder is shown:
+// after the success report, before the log is added to the archive.
+class ObservedOpener : public RecordingOpener
+{
+public:
+    void open(const QString &target) override
+    {
+        RecordingOpener::open(target);
+        if (onOpen)
+            onOpen();
+    }
+
+    std::function<void()> onOpen;
+};
+
 // A session over the fixture's base directory that uses the observed window system.
 struct ObservedRun
 {
@@ -129,7 +145,7 @@ struct ObservedRun
     }
 
     ObservedWindowSystem windows;
-    RecordingOpener opener;
+    ObservedOpener opener;
     Session session;
 };
 
@@ -149,6 +165,8 @@ private Q_SLOTS:
     void sevenZipStoppedBySizeLimit();
     void sevenZipKilled();
     void errorLogReplacedThenKept();
+    void logAdditionFails_data();
+    void logAdditionFails();
 };
 
 void ArchiveFailuresTest::sevenZipNotUsable_data()
@@ -359,6 +377,60 @@ void ArchiveFailuresTest::errorLogReplacedThenKept()
     QVERIFY(QFileInfo::exists(run.archive(archiveName)));
     QCOMPARE(readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log")), kept);
     QCOMPARE(normalised(run.boxLines()), successBox(run.base(), archiveName));
+}
+
+void ArchiveFailuresTest::logAdditionFails_data()
+{
+    QTest::addColumn<bool>("maximumCompression");
+
+    QTest::newRow("maximum compression") << true;
+    QTest::newRow("maximum speed") << false;
+}
+
+// The disk fills up while 7za adds the log: the project is packed whole, so the
+// run stays a success, and the log stays beside the archive folder as after a failure.
+void ArchiveFailuresTest::logAdditionFails()
+{
+    QFETCH(bool, maximumCompression);
+
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    const QMap<QString, QByteArray> files{{QStringLiteral("scenes/") + scene, "scene"},
+                                          {QStringLiteral("images/noise.tga"), incompressible(2048, 7)}};
+    QVERIFY(run.addFiles(files));
+    const QString errorLogPath = run.base() + QStringLiteral("/ERROR_KORVObinder.log");
+    QVERIFY(writeFile(errorLogPath, "an earlier failure's log\n"));
+
+    ObservedRun observed(run);
+    const QString archive = run.archive(archiveName);
+    std::optional<FileSizeLimit> fullDisk;
+    observed.opener.onOpen = [&] {
+        fullDisk.emplace(QFileInfo(archive).size(), FileSizeLimit::Overstep::FailsTheWrite);
+    };
+    observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
+    ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
+    QVERIFY(fullDisk && fullDisk->active());
+    fullDisk.reset();
+
+    KORVO_VERIFY_SCRIPT(observed.windows);
+    QCOMPARE(normalised(observed.windows.lines(Gadget::LogBox)),
+             successBox(run.base(), archiveName)
+                 << QString(QStringLiteral("The log file could not be added to the archive. It is kept as ") +
+                            errorLogPath + u'.'));
+    QCOMPARE(normalised(fileLines(readFile(errorLogPath))), successFile(run.base(), archiveName));
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/KORVObinder.log")));
+
+    // The archive is the one of the compression, whole, under its own name.
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files), QStringList{archiveName});
+    const Listing listing = list(archive);
+    QCOMPARE(listing.type, maximumCompression ? QStringLiteral("7z") : QStringLiteral("zip"));
+    QCOMPARE(listing.files, (QSet<QString>{QStringLiteral("scenes/") + scene, QStringLiteral("images/noise.tga")}));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(extract(archive, it.key()), it.value());
+    QCOMPARE(observed.opener.opened, QStringList{run.archiveFolder()});
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp")));
+    for (int gadget : busyGadgets + keptGadgets)
+        QVERIFY(observed.windows.isEnabled(gadget));
 }
 
 QTEST_GUILESS_MAIN(ArchiveFailuresTest)

@@ -1,4 +1,5 @@
 #include "preparation_script.h"
+#include "prepare/lightwave_requirements.h"
 #include "prepare/project_check.h"
 
 #include <QTest>
@@ -36,6 +37,7 @@ class TestLightwaveRequirements : public QObject
 private Q_SLOTS:
     void requirements_data();
     void requirements();
+    void configLinkPointingNowhereIsMissing();
     void otherApplicationsSkipTheQuestions_data();
     void otherApplicationsSkipTheQuestions();
 };
@@ -108,8 +110,6 @@ void TestLightwaveRequirements::requirements_data()
         << QStringList{plugin, QStringLiteral("LWEXT9.CFG")} << false << Bitness::No << pass;
     QTest::newRow("9.6/32: LWEXT9.CFG a directory")
         << QStringList{plugin, QStringLiteral("LWEXT9.CFG/")} << false << Bitness::No << pass;
-    QTest::newRow("9.6/32: LWEXT9.CFG a dangling link")
-        << QStringList{plugin, QStringLiteral("LWEXT9.CFG -> nowhere")} << false << Bitness::No << need9Bit32;
     QTest::newRow("9.6/32: only LWEXT9-64.CFG")
         << QStringList{plugin, QStringLiteral("LWEXT9-64.CFG")} << false << Bitness::No << need9Bit32;
 
@@ -147,6 +147,22 @@ void TestLightwaveRequirements::requirements()
     QVERIFY(ts.opener.opened.isEmpty());
     for (const QString &entry : std::as_const(layout))
         QVERIFY2(entryExists(project + entry.section(QStringLiteral(" -> "), 0, 0)), qPrintable(entry));
+}
+
+// The rule follows links. A press never gets here with such a link, since the
+// project check stops a project whose links point nowhere; the rule alone still
+// counts one as missing.
+void TestLightwaveRequirements::configLinkPointingNowhereIsMissing()
+{
+    TestSession ts;
+    const QString project = projectForLaterPress(
+        ts, lightwave,
+        {QStringLiteral("scenes/shot.lws"), QStringLiteral("tools.p"), QStringLiteral("LWEXT9.CFG -> nowhere")});
+    QVERIFY(!project.isEmpty());
+
+    expectBoxes(ts, {versionQuestion(Answer::No), bitnessQuestion(Answer::No), error(need9Bit32)}, project);
+    QVERIFY(!LightwaveRequirements::check(*ts.session, project));
+    KORVO_VERIFY_SCRIPT(ts.windows);
 }
 
 // Projects of the other applications go from the scene name straight to the

@@ -193,6 +193,20 @@ void TestSceneName::renames_data()
         << QStringList{QStringLiteral("scenes/my long shot.final take.lws"),
                        QStringLiteral("scenes/my_long_shot.final_take.lws"),
                        QStringLiteral("scenes/my_long_shot_final_t.lws")};
+    // The cut counts UTF-16 code units and never keeps half a character.
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString base19 = base20.left(19);
+    QTest::newRow("Cinema4D: pair at the 20th unit, 19 kept, Yes")
+        << cinema4d << QStringList{base19 + smile + QStringLiteral("take.c4d")}
+        << (ExpectedBoxes{nameTooLong(base19 + QStringLiteral(".c4d"), Answer::Yes)} + rest(cinema4d))
+        << QStringList{base19 + QStringLiteral(".c4d")}
+        << QStringList{base19 + smile + QStringLiteral("take.c4d"), base19 + QStringLiteral("?.c4d"),
+                       base19 + QChar(0xFFFD) + QStringLiteral(".c4d")};
+    QTest::newRow("Lightwave: pair at the 19th and 20th units stays, Yes")
+        << lightwave << QStringList{QStringLiteral("scenes/") + base20.left(18) + smile + QStringLiteral("take.lws")}
+        << (ExpectedBoxes{nameTooLong(base20.left(18) + smile + QStringLiteral(".lws"), Answer::Yes)} + rest(lightwave))
+        << QStringList{QStringLiteral("scenes/") + base20.left(18) + smile + QStringLiteral(".lws")}
+        << QStringList{QStringLiteral("scenes/") + base20.left(18) + smile + QStringLiteral("take.lws")};
     QTest::newRow("Terragen: 21 characters only after the gathered text goes")
         << terragen << QStringList{QStringLiteral("abcdefghijklmnopqrst (gathered).tgd")} << rest(terragen)
         << QStringList{QStringLiteral("abcdefghijklmnopqrst.tgd")} << QStringList{};

@@ -11,6 +11,8 @@ private Q_SLOTS:
     void textBefore();
     void textAfter_data();
     void textAfter();
+    void leftWithoutSplitPair_data();
+    void leftWithoutSplitPair();
 };
 
 void TestTextHelpers::textBefore_data()
@@ -69,6 +71,35 @@ void TestTextHelpers::textAfter()
     QFETCH(QString, expected);
 
     QCOMPARE(TextAfter(text, separator), expected);
+}
+
+void TestTextHelpers::leftWithoutSplitPair_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("units");
+    QTest::addColumn<QString>("expected");
+
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString nineteen = QStringLiteral("abcdefghijklmnopqrs");
+    QTest::newRow("shorter stays whole") << QStringLiteral("shot") << 20 << QStringLiteral("shot");
+    QTest::newRow("plain cut") << QStringLiteral("my_long_shot_final_take") << 20
+                               << QStringLiteral("my_long_shot_final_t");
+    QTest::newRow("pair cut in two keeps 19") << QString(nineteen + smile + QStringLiteral("take")) << 20 << nineteen;
+    QTest::newRow("pair ending at the cut stays")
+        << QString(nineteen.left(18) + smile + QStringLiteral("take")) << 20 << QString(nineteen.left(18) + smile);
+    QTest::newRow("pair as the whole rest stays") << QString(nineteen + smile) << 21 << QString(nineteen + smile);
+    QTest::newRow("text ends at the first half")
+        << QString(nineteen + QChar(0xD83D)) << 20 << QString(nineteen + QChar(0xD83D));
+    QTest::newRow("nothing") << QStringLiteral("shot") << 0 << QString();
+}
+
+void TestTextHelpers::leftWithoutSplitPair()
+{
+    QFETCH(QString, text);
+    QFETCH(int, units);
+    QFETCH(QString, expected);
+
+    QCOMPARE(::leftWithoutSplitPair(text, units), expected);
 }
 
 QTEST_GUILESS_MAIN(TestTextHelpers)

@@ -14,6 +14,7 @@ Platform::AppContext testContext(const QString &baseDirectory)
     context.webHost = QStringLiteral("www.example.test");
     context.publicUpdateHost = QStringLiteral("127.0.0.1");
     context.localUpdateHost = QStringLiteral("localhost");
+    context.sevenZipFollowsLinks = KORVO_TEST_7ZA_FOLLOWS_LINKS;
     return context;
 }
 

@@ -1,0 +1,330 @@
+// Hostile projects prepared from the press of "Prepare project" to the archive
+// with the real 7za: links to what lies outside, links that lead nowhere or
+// round in circles, a name cut inside a character, projects in the program's
+// own folder, stray logs. For each: what the archive holds (never a link, the
+// bytes of what each link points to) or the box that refuses the project, and
+// the project byte for byte before and after the press.
+
+#include "archive_run.h"
+#include "preparation_script.h"
+#include "prepare/project_check.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace ArchiveTest;
+
+namespace {
+
+const QString lightwave = QStringLiteral("Lightwave");
+const QString scene = QStringLiteral("scenes/shot.lws");
+const QString smile = QStringLiteral("\U0001F600");
+const QString nineteen = QStringLiteral("abcdefghijklmnopqrs");
+
+// Stand-ins that only exist once a test runs: the base directory, the folder
+// that holds it and the scratch folder, a folder of shared files outside the
+// project, and the project directory (without its trailing "/").
+struct Places
+{
+    QString base;
+    QString root;
+    QString outside;
+    QString scratch;
+    QString project;
+
+    QString resolve(QString text) const
+    {
+        return text.replace(QStringLiteral("{base}"), base)
+            .replace(QStringLiteral("{root}"), root)
+            .replace(QStringLiteral("{outside}"), outside)
+            .replace(QStringLiteral("{scratch}"), scratch)
+            .replace(QStringLiteral("{project}"), project);
+    }
+};
+
+// Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
+// anything else a file holding its own name, so that every file's bytes tell
+// where they came from. Relative names lie in the project directory.
+bool lay(const Places &places, const QStringList &layout)
+{
+    for (const QString &raw : layout) {
+        const QString entry = places.resolve(raw);
+        const QString name = entry.section(QStringLiteral(" -> "), 0, 0);
+        const QString path = name.startsWith(u'/') ? name : places.project + u'/' + name;
+        QDir().mkpath(QFileInfo(path).path());
+        bool made = false;
+        if (entry.contains(QStringLiteral(" -> ")))
+            made = QFile::link(entry.section(QStringLiteral(" -> "), 1), path);
+        else if (entry.endsWith(u'/'))
+            made = QDir().mkpath(path);
+        else
+            made = writeFile(path, raw.toUtf8());
+        if (!made)
+            return false;
+    }
+    return true;
+}
+
+// Everything below `directory` as it lies on disk, links not followed: each
+// path with "folder", "link to <target>" or its bytes.
+QMap<QString, QByteArray> snapshot(const QString &directory)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString name = path.mid(directory.size() + 1);
+        if (info.isSymLink())
+            entries.insert(name, "link to " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            entries.insert(name, "folder");
+        else
+            entries.insert(name, readFile(path));
+    }
+    return entries;
+}
+
+ExpectedBox refused(const QString &text)
+{
+    return Script::invalidProject(lightwave, text);
+}
+
+QString linkProblems(const QStringList &lines)
+{
+    return (QStringList{QStringLiteral("Some links in your project directory cannot be packed, so the farm would "
+                                       "receive an incomplete project:")} +
+            lines +
+            QStringList{QStringLiteral("Please replace these links by what they should point to, or remove them, "
+                                       "then prepare the project again.")})
+        .join(u'\n');
+}
+
+const QString insideBase = QStringLiteral(
+    "The project directory lies inside the KORVObinder directory ({base}), where the program writes and clears its "
+    "archives and scratch files. Please move your project out of it, then prepare it again.");
+
+} // namespace
+
+class TestHostileProjects : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hostileProject_data();
+    void hostileProject();
+};
+
+// `location` is where the project directory lies; `layout` lays out the
+// project and whatever lies outside it. `boxes` come between the chooser and
+// the LightWave version question, or end the press when `archive` is empty.
+// `files` are what the archive must hold besides this run's log, `renamed`
+// the scene renames that were announced ("from -> to").
+void TestHostileProjects::hostileProject_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<ExpectedBoxes>("boxes");
+    QTest::addColumn<bool>("maximumCompression");
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("renamed");
+
+    const QString project = QStringLiteral("{scratch}/project");
+    const QStringList shared{QStringLiteral("{outside}/tex.tga"), QStringLiteral("{outside}/lib/wood.tga"),
+                             QStringLiteral("{outside}/lib/deeper/metal.tga"),
+                             QStringLiteral("{outside}/takes/shot.lws")};
+
+    QTest::newRow("link to a file outside")
+        << project << shared + QStringList{scene, QStringLiteral("images/tex.tga -> {outside}/tex.tga")}
+        << ExpectedBoxes{} << true << QStringLiteral("shot.vul") << QStringList{scene, QStringLiteral("images/tex.tga")}
+        << QStringList{};
+    QTest::newRow("link to a folder outside, maximum compression")
+        << project << shared + QStringList{scene, QStringLiteral("textures -> {outside}/lib")} << ExpectedBoxes{}
+        << true << QStringLiteral("shot.vul")
+        << QStringList{scene, QStringLiteral("textures/wood.tga"), QStringLiteral("textures/deeper/metal.tga")}
+        << QStringList{};
+    QTest::newRow("link to a folder outside, maximum speed")
+        << project << shared + QStringList{scene, QStringLiteral("textures -> {outside}/lib")} << ExpectedBoxes{}
+        << false << QStringLiteral("shot.vul")
+        << QStringList{scene, QStringLiteral("textures/wood.tga"), QStringLiteral("textures/deeper/metal.tga")}
+        << QStringList{};
+    QTest::newRow("scenes as a link") << project << shared + QStringList{QStringLiteral("scenes -> {outside}/takes")}
+                                      << ExpectedBoxes{} << true << QStringLiteral("shot.vul") << QStringList{scene}
+                                      << QStringList{};
+    QTest::newRow("link inside the project to its own folder")
+        << project << QStringList{scene, QStringLiteral("images/a.tga"), QStringLiteral("current -> images")}
+        << ExpectedBoxes{} << true << QStringLiteral("shot.vul")
+        << QStringList{scene, QStringLiteral("images/a.tga"), QStringLiteral("current/a.tga")} << QStringList{};
+
+    QTest::newRow("dangling link") << project
+                                   << QStringList{scene, QStringLiteral("images/gone.tga -> {outside}/missing.tga")}
+                                   << ExpectedBoxes{refused(
+                                          linkProblems({QStringLiteral("images/gone.tga: points nowhere")}))}
+                                   << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("loop of links")
+        << project
+        << QStringList{scene, QStringLiteral("loop/again -> .."), QStringLiteral("a -> b"), QStringLiteral("b -> a")}
+        << ExpectedBoxes{refused(
+               linkProblems({QStringLiteral("a: leads back into itself"), QStringLiteral("b: leads back into itself"),
+                             QStringLiteral("loop/again: leads back into itself")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("many links that point nowhere: the first five named")
+        << project
+        << QStringList{scene,
+                       QStringLiteral("m1 -> nowhere"),
+                       QStringLiteral("m2 -> nowhere"),
+                       QStringLiteral("m3 -> nowhere"),
+                       QStringLiteral("m4 -> nowhere"),
+                       QStringLiteral("m5 -> nowhere"),
+                       QStringLiteral("m6 -> nowhere"),
+                       QStringLiteral("m7 -> nowhere")}
+        << ExpectedBoxes{refused(
+               linkProblems({QStringLiteral("m1: points nowhere"), QStringLiteral("m2: points nowhere"),
+                             QStringLiteral("m3: points nowhere"), QStringLiteral("m4: points nowhere"),
+                             QStringLiteral("m5: points nowhere"), QStringLiteral("and 2 more")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("link to the settings file")
+        << project
+        << QStringList{scene, QStringLiteral("{base}/KORVObinder.ini"),
+                       QStringLiteral("notes.txt -> {base}/KORVObinder.ini")}
+        << ExpectedBoxes{refused(linkProblems({QStringLiteral("notes.txt: leads into the KORVObinder directory")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("link to the archive folder")
+        << project << QStringList{scene, QStringLiteral("done -> {base}/archive")}
+        << ExpectedBoxes{refused(linkProblems({QStringLiteral("done: leads into the KORVObinder directory")}))} << true
+        << QString() << QStringList{} << QStringList{};
+
+    QTest::newRow("emoji cut in two at the 20th unit")
+        << project << QStringList{QStringLiteral("scenes/") + nineteen + smile + QStringLiteral("take.lws")}
+        << ExpectedBoxes{Script::nameTooLong(nineteen + QStringLiteral(".lws"), Answer::Yes)} << true
+        << nineteen + QStringLiteral(".vul")
+        << QStringList{QStringLiteral("scenes/") + nineteen + QStringLiteral(".lws")}
+        << QStringList{QStringLiteral("scenes/") + nineteen + smile + QStringLiteral("take.lws -> scenes/") + nineteen +
+                       QStringLiteral(".lws")};
+    QTest::newRow("emoji whole at the 19th and 20th units, maximum speed")
+        << project << QStringList{QStringLiteral("scenes/") + nineteen.left(18) + smile + QStringLiteral("take.lws")}
+        << ExpectedBoxes{Script::nameTooLong(nineteen.left(18) + smile + QStringLiteral(".lws"), Answer::Yes)} << false
+        << nineteen.left(18) + smile + QStringLiteral(".vul")
+        << QStringList{QStringLiteral("scenes/") + nineteen.left(18) + smile + QStringLiteral(".lws")}
+        << QStringList{QStringLiteral("scenes/") + nineteen.left(18) + smile + QStringLiteral("take.lws -> scenes/") +
+                       nineteen.left(18) + smile + QStringLiteral(".lws")};
+
+    QTest::newRow("project in archive/") << QStringLiteral("{base}/archive/project") << QStringList{scene}
+                                         << ExpectedBoxes{refused(insideBase)} << true << QString() << QStringList{}
+                                         << QStringList{};
+    QTest::newRow("project in temp/") << QStringLiteral("{base}/temp/project") << QStringList{scene}
+                                      << ExpectedBoxes{refused(insideBase)} << true << QString() << QStringList{}
+                                      << QStringList{};
+    QTest::newRow("project in a folder of its own in the base directory")
+        << QStringLiteral("{base}/projects/shot") << QStringList{scene} << ExpectedBoxes{refused(insideBase)} << true
+        << QString() << QStringList{} << QStringList{};
+    QTest::newRow("project is the base directory")
+        << QStringLiteral("{base}") << QStringList{scene}
+        << ExpectedBoxes{refused(QStringLiteral(
+               "The project directory is the KORVObinder directory ({base}), where the program keeps its own files "
+               "and writes the archives. Please choose your project's own directory."))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("project is the base directory through a link")
+        << QStringLiteral("{scratch}/alias") << QStringList{QStringLiteral("{scratch}/alias -> {base}"), scene}
+        << ExpectedBoxes{refused(QStringLiteral(
+               "The project directory is the KORVObinder directory ({base}), where the program keeps its own files "
+               "and writes the archives. Please choose your project's own directory."))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("project holds the base directory")
+        << QStringLiteral("{root}") << QStringList{scene}
+        << ExpectedBoxes{refused(QStringLiteral(
+               "The project directory holds the KORVObinder directory ({base}): its archive would take in the "
+               "program's own files and the archive being written. Please choose your project's own directory."))}
+        << true << QString() << QStringList{} << QStringList{};
+
+    QTest::newRow("stray KORVObinder.log in other folders of the base directory")
+        << project
+        << QStringList{scene, QStringLiteral("{base}/archive/kept/KORVObinder.log"),
+                       QStringLiteral("{base}/unpacked/KORVObinder.log")}
+        << ExpectedBoxes{} << true << QStringLiteral("shot.vul") << QStringList{scene} << QStringList{};
+}
+
+void TestHostileProjects::hostileProject()
+{
+    QFETCH(QString, location);
+    QFETCH(QStringList, layout);
+    QFETCH(ExpectedBoxes, boxes);
+    QFETCH(bool, maximumCompression);
+    QFETCH(QString, archive);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, renamed);
+
+    TestSession ts;
+    ts.choose(lightwave);
+    ts.session->checklistShown = true;
+    MainWindow::open(*ts.session, 0, QSize());
+    QVERIFY(ts.installSevenZip());
+    QVERIFY(makeDirectory(ts.base() + QStringLiteral("/archive")));
+    QVERIFY(writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive"));
+    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
+    places.project = places.resolve(location);
+    QVERIFY(makeDirectory(places.outside));
+    QVERIFY(lay(places, layout));
+
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(places.outside);
+    const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
+
+    Script::expectPress(ts, places.project + u'/');
+    for (const ExpectedBox &box : std::as_const(boxes))
+        ts.windows.expectMessage(box.title, places.resolve(box.text), box.buttons, box.answer);
+    if (!archive.isEmpty()) {
+        ts.windows.expectMessage(QStringLiteral("Lightwave version"),
+                                 QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
+                                 Answer::Yes);
+        ts.windows.expectMessage(QStringLiteral("Compression level"),
+                                 QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo,
+                                 maximumCompression ? Answer::Yes : Answer::No);
+    }
+    ProjectCheck::prepareProject(*ts.session);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+
+    // Only the announced renames change the project; nothing outside it changes.
+    QMap<QString, QByteArray> projectExpected = projectBefore;
+    for (const QString &rename : std::as_const(renamed))
+        projectExpected.insert(rename.section(QStringLiteral(" -> "), 1),
+                               projectExpected.take(rename.section(QStringLiteral(" -> "), 0, 0)));
+    QCOMPARE(snapshot(places.project), projectExpected);
+    QCOMPARE(snapshot(places.outside), outsideBefore);
+
+    if (archive.isEmpty()) {
+        // Refused before anything was disabled or written.
+        QCOMPARE(ts.opener.opened, QStringList{places.project + u'/'});
+        QVERIFY(ts.windows.lines(Gadget::LogBox).isEmpty());
+        QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
+        QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
+        QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+        QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/temp")) ||
+                location.startsWith(QLatin1String("{base}/temp")));
+        for (int gadget : busyGadgets + keptGadgets)
+            QVERIFY(ts.windows.isEnabled(gadget));
+        return;
+    }
+
+    const QString archivePath = ts.base() + QStringLiteral("/archive/") + archive;
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox)), successBox(ts.base(), archive));
+    QCOMPARE(ts.opener.opened, QStringList{ts.base() + QStringLiteral("/archive")});
+    const Listing listing = list(archivePath);
+    QCOMPARE(listing.type, maximumCompression ? QStringLiteral("7z") : QStringLiteral("zip"));
+    QCOMPARE(listing.files, QSet<QString>(files.cbegin(), files.cend()) << QStringLiteral("KORVObinder.log"));
+    QCOMPARE(listing.entryCount, listing.files.size() + listing.folders.size());
+    QVERIFY2(listing.links.isEmpty(), qPrintable(listing.links.values().join(u' ')));
+    // Each file's bytes are those of what the project names there, links followed.
+    for (const QString &file : std::as_const(files))
+        QCOMPARE(extract(archivePath, file), readFile(places.project + u'/' + file));
+    QVERIFY(extract(archivePath, QStringLiteral("KORVObinder.log")).startsWith("KORVObinder v1.6\n"));
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+}
+
+QTEST_GUILESS_MAIN(TestHostileProjects)
+#include "tst_hostile_projects.moc"
