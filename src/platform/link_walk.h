@@ -28,7 +28,7 @@ struct FollowedLink
 
 // Walks everything below `root` the way a program that reads a directory and
 // follows its symbolic links sees it, and hands every link to `visit`, the
-// entries of a directory in name order. A link to a directory is followed only
+// entries of a directory in the byte order of their names. A link to a directory is followed only
 // when `visit` returns true, and never a Loop. Every directory is entered once,
 // remembered by device and inode, so the walk ends on any tree; a directory
 // mounted inside itself is reported as a Loop too. What cannot be read is passed over.

@@ -4,8 +4,9 @@ struct Session;
 
 namespace ProjectCheck {
 
-// The handler of "Prepare project": checklist, disclaimer, project directory and
-// layout checks, then the scene name, the LightWave requirements and the archive.
+// The handler of "Prepare project": checklist, disclaimer, project directory,
+// its place against the base directory, layout and links checks, then the scene
+// name, the LightWave requirements and the archive.
 void prepareProject(Session &session);
 
 } // namespace ProjectCheck
