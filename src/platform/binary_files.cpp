@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QStorageInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace Platform::Files {
 
@@ -10,11 +13,23 @@ BinaryFileWriter::~BinaryFileWriter() = default;
 
 std::unique_ptr<QIODevice> openForReading(const QString &path)
 {
-    if (fileSize(path) < 0)
+    // Opened without blocking and checked on the open descriptor: a named pipe
+    // would otherwise wait for a writer for ever, and a device (a link to
+    // /dev/zero) never ends.
+    const int descriptor = ::open(path.toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
         return nullptr;
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) ||
+        ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(descriptor);
         return nullptr;
+    }
+    auto file = std::make_unique<QFile>();
+    if (!file->open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
     return file;
 }
 

@@ -116,8 +116,8 @@ private:
     bool m_sound = false;
 };
 
-// Opens a plain file for reading, with seeking; null when nothing readable is
-// there or it is a directory.
+// Opens a regular file (a link to one too) for reading, with seeking; null when
+// nothing readable is there or it is anything else: a directory, a named pipe, a device.
 std::unique_ptr<QIODevice> openForReading(const QString &path);
 
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.

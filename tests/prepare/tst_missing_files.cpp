@@ -9,6 +9,7 @@
 #include "prepare/project_check.h"
 
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace ArchiveTest;
 using LightwaveFixture::objectWithStills;
@@ -23,7 +24,8 @@ const QString question = QStringLiteral("The farm will not find these files. Con
 const QString sceneFile = QStringLiteral("scenes/shot.lws");
 
 // "{project}" in scene texts stands for the project directory (ending in "/"),
-// "{elsewhere}" for a folder beside it that holds tree.lwo.
+// "{elsewhere}" for a folder beside it that holds tree.lwo. A file whose
+// content is "{pipe}" is made a named pipe, "{link}target" a symbolic link.
 QByteArray placed(QByteArray text, const Fixture &run)
 {
     return text.replace("{project}", run.project.toUtf8())
@@ -122,6 +124,17 @@ void MissingFilesTest::preparation_data()
                                                          QStringLiteral("objects/\U0001F332 -tree.lwo"))}
                                     << true;
 
+    // Answered No: 7za itself would wait on the pipe or read the device for ever.
+    const QString pipe = QStringLiteral("{pipe}");
+    QTest::newRow("object is a named pipe")
+        << with({{QStringLiteral("objects/pipe.lwo"), pipe.toUtf8()}}, scene({"objects/pipe.lwo"}))
+        << QStringList{QStringLiteral("objects/pipe.lwo (cannot be read)")} << false;
+    QTest::newRow("object links to a device")
+        << with({{QStringLiteral("objects/zero.lwo"), "{link}/dev/zero"}}, scene({"objects/zero.lwo"}))
+        << QStringList{QStringLiteral("objects/zero.lwo (cannot be read)")} << false;
+    QTest::newRow("scene is a named pipe") << ProjectFiles{{sceneFile, pipe.toUtf8()}}
+                                           << QStringList{QStringLiteral("scenes/shot.lws (cannot be read)")} << false;
+
     QList<QByteArray> manyImages;
     QStringList tenAndMore;
     for (int i = 1; i <= 12; ++i) {
@@ -146,8 +159,18 @@ void MissingFilesTest::preparation()
     QVERIFY(run.ts.installSevenZip());
     run.ts.session->checklistShown = true;
     QVERIFY(writeFile(run.ts.scratch() + QStringLiteral("/elsewhere/tree.lwo"), objectWithStills({})));
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        QVERIFY(writeFile(run.project + it.key(), placed(it.value(), run)));
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = run.project + it.key();
+        if (it.value() == "{pipe}") {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QVERIFY(::mkfifo(path.toUtf8().constData(), 0600) == 0);
+        } else if (it.value().startsWith("{link}")) {
+            QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+            QVERIFY(QFile::link(QString::fromUtf8(it.value().mid(6)), path));
+        } else {
+            QVERIFY(writeFile(path, placed(it.value(), run)));
+        }
+    }
     for (QString &line : listed)
         line = QString::fromUtf8(placed(line.toUtf8(), run));
 
