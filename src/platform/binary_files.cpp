@@ -16,7 +16,7 @@ std::unique_ptr<QIODevice> openForReading(const QString &path)
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait for a writer for ever, and a device (a link to
     // /dev/zero) never ends.
-    const int descriptor = ::open(path.toUtf8().constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
         return nullptr;
     struct stat info;
