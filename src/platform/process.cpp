@@ -1,5 +1,6 @@
 #include "process.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 
 namespace Platform {
@@ -29,7 +30,8 @@ ChildProcess::~ChildProcess()
     }
 }
 
-bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingDirectory)
+bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                         ChildOutput output)
 {
     // QProcess hands the program and each argument to the system through
     // QFile::encodeName, the conversion of Files::systemPath: a name given here
@@ -39,9 +41,11 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     m_process->setWorkingDirectory(workingDirectory);
     // Nothing to read from: a program that asks a question gets end of input instead of hanging.
     m_process->setStandardInputFile(QProcess::nullDevice());
-    m_process->setStandardOutputFile(QProcess::nullDevice());
-    // Only the error output comes back; peeking at it keeps result() free of side effects.
-    m_process->setReadChannel(QProcess::StandardError);
+    if (output == ChildOutput::Discarded)
+        m_process->setStandardOutputFile(QProcess::nullDevice());
+    // The error output is only peeked at, which keeps result() free of side effects;
+    // waiting for output waits on the standard output.
+    m_process->setReadChannel(output == ChildOutput::Read ? QProcess::StandardOutput : QProcess::StandardError);
     m_process->start(QIODevice::ReadOnly);
     m_started = m_process->waitForStarted(-1);
     return m_started;
@@ -61,13 +65,35 @@ bool ChildProcess::waitForEnd(int milliseconds)
     return m_process->waitForFinished(milliseconds);
 }
 
+bool ChildProcess::waitForOutputOrEnd(int milliseconds)
+{
+    if (!m_started || m_process->state() == QProcess::NotRunning)
+        return true;
+    const QDeadlineTimer deadline(milliseconds);
+    // Blocks in the system on both output pipes and the child's end.
+    if (m_process->waitForReadyRead(milliseconds))
+        return false;
+    if (m_process->state() == QProcess::NotRunning)
+        return true;
+    // A program that has closed its output but runs on would wake us at once: sleep on its end instead.
+    return m_process->waitForFinished(int(deadline.remainingTime()));
+}
+
+QByteArray ChildProcess::takeOutput()
+{
+    return m_process->readAllStandardOutput();
+}
+
 ProcessResult ChildProcess::result() const
 {
     ProcessResult result;
     result.started = m_started;
     if (!m_started)
         return result;
+    const QProcess::ProcessChannel channel = m_process->readChannel();
+    m_process->setReadChannel(QProcess::StandardError);
     result.errorOutput = m_process->peek(m_process->bytesAvailable());
+    m_process->setReadChannel(channel);
     if (m_process->state() != QProcess::NotRunning)
         return result;
     result.crashed = m_process->exitStatus() == QProcess::CrashExit;

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-
 #include <memory>
 
 class QProcess;
@@ -27,8 +26,15 @@ struct ProcessResult
 // Starts the program and blocks until it has ended. Standard output is thrown away.
 ProcessResult runAndWait(const QString &program, const QStringList &arguments, const QString &workingDirectory);
 
+// What becomes of a child's standard output.
+enum class ChildOutput
+{
+    Discarded,
+    Read,
+};
+
 // A started child process with a handle that is polled. Standard output is
-// thrown away, the error output is collected.
+// thrown away unless asked for, the error output is collected.
 class ChildProcess
 {
 public:
@@ -37,11 +43,17 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory);
+    bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+               ChildOutput output = ChildOutput::Discarded);
     bool isRunning() const;
     // Sleeps until the process has ended or `milliseconds` have passed, without
     // spinning; returns true when the process has ended.
     bool waitForEnd(int milliseconds);
+    // Like waitForEnd, but also wakes up as soon as the process writes to its
+    // standard output (when that is read).
+    bool waitForOutputOrEnd(int milliseconds);
+    // The standard output written since the last call; empty when it is discarded.
+    QByteArray takeOutput();
     ProcessResult result() const;
 
 private:

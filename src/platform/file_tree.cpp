@@ -1,0 +1,34 @@
+#include "file_tree.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+namespace Platform::Files {
+
+QList<TreeFile> regularFilesBelow(const QString &directory)
+{
+    QList<TreeFile> files;
+    QString root = directory;
+    if (!root.endsWith(u'/'))
+        root += u'/';
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (!info.isFile() || info.isSymLink())
+            continue;
+        files.append({info.filePath().mid(root.size()), info.size()});
+    }
+    return files;
+}
+
+QByteArray readPiece(const QString &path, qint64 offset, qint64 count)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(offset))
+        return {};
+    return file.read(count);
+}
+
+} // namespace Platform::Files
