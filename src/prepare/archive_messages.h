@@ -72,5 +72,21 @@ inline constexpr QStringView maximumSpeedSwitch = u"-mx1";
 inline constexpr QStringView recurseSwitch = u"-r";
 // p7zip's: pack what a symbolic link points to, not the link.
 inline constexpr QStringView followLinksSwitch = u"-l";
+// The files that do not compress go in stored, with the level switch of their format.
+inline constexpr QStringView storedLevelSwitch = u"-mx=0";
+inline constexpr QStringView storedSpeedSwitch = u"-mx0";
+// List files are UTF-8; "@" names a list of files, "-xr-@" a list of exact
+// paths to leave out of the walk.
+inline constexpr QStringView listCharsetSwitch = u"-scsUTF-8";
+inline constexpr QStringView listPrefix = u"@";
+inline constexpr QStringView excludeListPrefix = u"-xr-@";
+// Percentages on the standard output, which carries nothing else.
+inline constexpr QStringView progressSwitch = u"-bsp1";
+inline constexpr QStringView quietOutputSwitch = u"-bso0";
+// The stored set's names, in the scratch directory.
+inline constexpr QStringView storedListFile = u"/stored_files.txt";
+// 7za writes an archive it adds to anew under this suffix, then renames it;
+// a run that fails leaves the part it has written there.
+inline constexpr QStringView rewriteSuffix = u".tmp";
 
 } // namespace ArchiveMessages

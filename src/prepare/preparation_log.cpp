@@ -70,6 +70,11 @@ void PreparationLog::reportCompressing()
     addFileLine(Text::compressingFile.toString());
 }
 
+void PreparationLog::showProgress(int value)
+{
+    m_session.windows.setProgress(Gadget::ProgressBar, value);
+}
+
 void PreparationLog::markCompressionFinished()
 {
     m_session.windows.setProgress(Gadget::ProgressBar, MainWindow::ProgressMaximum);

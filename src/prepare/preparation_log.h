@@ -26,7 +26,9 @@ public:
     void addFileLine(const QString &line);
     void addLine(const QString &line);
     void reportCompressing();
-    // Fills the progress bar; it is never set to any other value.
+    // Moves the progress bar while 7za works; `value` stays below the maximum.
+    void showProgress(int value);
+    // Fills the progress bar.
     void markCompressionFinished();
     // Writes the report, shows the archive folder and closes the log file.
     void reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize);

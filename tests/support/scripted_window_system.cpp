@@ -226,8 +226,10 @@ void ScriptedWindowSystem::insertLine(int gadget, int index, const QString &line
 
 void ScriptedWindowSystem::setProgress(int gadget, int value)
 {
-    if (gadgets.contains(gadget))
-        gadgets[gadget].progress = value;
+    if (!gadgets.contains(gadget))
+        return;
+    gadgets[gadget].progress = value;
+    gadgets[gadget].progressValues.append(value);
 }
 
 Event ScriptedWindowSystem::waitEvent()

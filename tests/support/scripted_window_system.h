@@ -52,6 +52,8 @@ public:
         int minimum = 0;
         int maximum = 0;
         int progress = 0;
+        // Every value set, in order.
+        QList<int> progressValues;
         QStringList lines;
     };
 
@@ -86,6 +88,7 @@ public:
     bool isEnabled(int gadget) const { return gadgets.value(gadget).enabled; }
     QStringList lines(int gadget) const { return gadgets.value(gadget).lines; }
     int progress(int gadget) const { return gadgets.value(gadget).progress; }
+    QList<int> progressValues(int gadget) const { return gadgets.value(gadget).progressValues; }
 
     // --- WindowSystem -----------------------------------------------------
     int decodeImage(const QByteArray &png) override;

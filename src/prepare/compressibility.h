@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+// Whether a file's content is worth compressing, judged cheaply: by a sample
+// from the middle of a larger file compressed fast, never by reading it whole.
+// Images, video and packed data (PNG, JPEG, compressed EXR or TIFF) do not
+// shrink, and compressing them only costs time.
+namespace Compressibility {
+
+// Smaller files go with the compressed set unread: their time in 7za is small,
+// and a sample of them would be most of the file.
+inline constexpr qint64 smallestSampledFile = 256 * 1024;
+inline constexpr qint64 sampleSize = 64 * 1024;
+
+// True when zlib at its fastest level takes the sample below 97% of its size.
+// 7za's LZMA does better than that on what zlib shrinks at all (a TGA of a
+// photograph: zlib 0.83 to 0.96, LZMA 0.78), and no better on what zlib cannot shrink.
+bool compresses(QByteArrayView sample);
+
+enum class Verdict
+{
+    Compress,
+    Store,
+    // The file could not be read: it stays with 7za's own walk, which reports it.
+    Unreadable,
+};
+
+Verdict judgeFile(const QString &path, qint64 size);
+
+} // namespace Compressibility
