@@ -1,22 +1,30 @@
-// How much the program's wait for 7za costs: generates a project of about
-// 200 MB (mostly incompressible textures, some scene and geometry text), packs
-// it once with a bare `7za a <archive> -mx=5 -r` and once through
-// ArchiveBuilder::buildArchive (the compression question answered Yes), and
-// prints the ratio of the two compression wall times and the processor time the
-// waiting program itself used meanwhile.
+// How long the main job takes against what 7za alone needs. On three generated
+// projects (texture-heavy, many small files, one large file) it times, rounds
+// alternating in their order:
+//   - the whole job: ArchiveBuilder::buildArchive with the answer Yes, the log addition included;
+//   - bare: `7za a <archive> -mx=5 -r` of the whole folder;
+//   - ideal: `7za a -mx=5` of the compressible files alone, plus `7za a -mx=0` of the
+//     rest, plus one plain copy of the resulting archives (the log addition
+//     rewrites the archive once).
+// It unpacks the job's archive with `7za x`, compares the tree byte for byte
+// with the project, and prints the processor time the waiting program used
+// while 7za ran, and the number of progress bar values shown before the end.
 //
-//   archive_benchmark [megabytes [rounds]]    (default 200 MB, one round)
+//   archive_benchmark [texture MB [large file MB [small files [rounds]]]]
+//   (default 1024 MB, 2048 MB, 20000 files, 2 rounds)
 
 #include "prepare/archive_builder.h"
+#include "prepare/archive_sets.h"
+#include "project_generator.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
 #include "shell/main_window.h"
 #include "test_session.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -26,9 +34,6 @@
 namespace {
 
 constexpr qint64 megabyte = 1024 * 1024;
-constexpr qint64 textureSize = 8 * megabyte;
-constexpr int textFileCount = 6;
-constexpr int verticesPerGeometryFile = 8000;
 
 double processorSeconds()
 {
@@ -38,87 +43,36 @@ double processorSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// xorshift64: fast, and its output does not compress.
-void writeNoise(const QString &path, qint64 size, quint64 seed)
+QString load()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    QByteArray block(megabyte, Qt::Uninitialized);
-    quint64 state = seed | 1;
-    for (qint64 written = 0; written < size; written += block.size()) {
-        auto *words = reinterpret_cast<quint64 *>(block.data());
-        for (qsizetype i = 0; i < block.size() / qsizetype(sizeof(quint64)); ++i) {
-            state ^= state << 13;
-            state ^= state >> 7;
-            state ^= state << 17;
-            words[i] = state;
-        }
-        file.write(block.constData(), qMin<qint64>(block.size(), size - written));
-    }
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll()).section(u' ', 0, 2);
 }
 
-void writeGeometry(const QString &path, quint64 seed)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    quint64 state = seed;
-    auto next = [&state] {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return double(state >> 11) / double(1ull << 53);
-    };
-    QByteArray text;
-    for (int i = 0; i < verticesPerGeometryFile; ++i)
-        text += QByteArray("v ") + QByteArray::number(next(), 'f', 6) + ' ' + QByteArray::number(next(), 'f', 6) + ' ' +
-                QByteArray::number(next(), 'f', 6) + '\n';
-    file.write(text);
-}
-
-void writeScene(const QString &path, int frames)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
-    QByteArray text = "LWSC\n5\n\nFirstFrame 1\nLastFrame " + QByteArray::number(frames) + "\n\n";
-    for (int frame = 0; frame < frames; ++frame)
-        text += "  Key " + QByteArray::number(frame * 0.013, 'f', 4) + ' ' + QByteArray::number(frame / 30.0, 'f', 4) +
-                " 0 0 0 0 0 0 0\n";
-    file.write(text);
-}
-
-// Returns the project's size in bytes.
-qint64 generateProject(const QString &project, qint64 megabytes)
-{
-    QDir().mkpath(project + QStringLiteral("/scenes"));
-    QDir().mkpath(project + QStringLiteral("/objects"));
-    QDir().mkpath(project + QStringLiteral("/images/maps"));
-    qint64 total = 0;
-    for (int i = 0; i < textFileCount; ++i) {
-        writeScene(project + QStringLiteral("/scenes/shot_%1.lws").arg(i), 2000);
-        writeGeometry(project + QStringLiteral("/objects/part_%1.obj").arg(i), quint64(i) + 11);
-    }
-    for (const QString &dir : {QStringLiteral("/scenes"), QStringLiteral("/objects")}) {
-        for (const QFileInfo &info : QDir(project + dir).entryInfoList(QDir::Files))
-            total += info.size();
-    }
-    for (int i = 0; total < megabytes * megabyte; ++i) {
-        const qint64 size = qMin(textureSize, megabytes * megabyte - total);
-        writeNoise(project + QStringLiteral("/images/maps/texture_%1.tga").arg(i, 2, 10, QLatin1Char('0')), size,
-                   0x9E3779B97F4A7C15ull * quint64(i + 1));
-        total += size;
-    }
-    return total;
-}
-
-// Notes when the compression begins (the question is answered) and ends (the
-// progress bar is filled), and what the program's own processor time was then.
+// What the waiting program did between the answer to the compression question
+// and the filled progress bar.
 class TimingWindowSystem : public ScriptedWindowSystem
 {
 public:
+    // The first wait on 7za: the split of the project lies before it.
+    void processPendingEvents() override
+    {
+        if (firstWaitProcessor < 0) {
+            firstWaitWall = clock.elapsed();
+            firstWaitProcessor = processorSeconds();
+        }
+        ScriptedWindowSystem::processPendingEvents();
+    }
+
     void setProgress(int gadget, int value) override
     {
         ScriptedWindowSystem::setProgress(gadget, value);
+        if (value < MainWindow::ProgressMaximum) {
+            ++valuesBelowMaximum;
+            return;
+        }
         endWall = clock.elapsed();
         endProcessor = processorSeconds();
     }
@@ -128,35 +82,87 @@ public:
     qint64 endWall = 0;
     double startProcessor = 0;
     double endProcessor = 0;
+    qint64 firstWaitWall = 0;
+    double firstWaitProcessor = -1;
+    int valuesBelowMaximum = 0;
 };
 
-struct ProgramRun
+struct Timing
 {
+    qint64 wall = 0;
+    qint64 size = 0;
+    // Job only.
     qint64 compressionWall = 0;
-    qint64 wholeWall = 0;
+    double compressionProcessor = 0;
+    qint64 waitingWall = 0;
     double waitingProcessor = 0;
-    int refreshes = 0;
+    int progressValues = 0;
 };
 
-qint64 runBare(const QString &sevenZip, const QString &project, const QString &archive)
+void run7za(const QString &sevenZip, const QStringList &arguments, const QString &directory)
+{
+    QProcess process;
+    process.setWorkingDirectory(directory);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.start(sevenZip, arguments);
+    process.waitForFinished(-1);
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        qFatal("7za %s failed: %s", qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
+}
+
+void writeList(const QString &path, const QStringList &names)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write %s", qPrintable(path));
+    for (const QString &name : names)
+        file.write(name.toUtf8() + '\n');
+}
+
+Timing runBare(const QString &sevenZip, const GeneratedProject &project, const QString &archive)
 {
     QFile::remove(archive);
-    // What the generation or the previous run left to write back must not slow this run down.
     ::sync();
     QElapsedTimer clock;
     clock.start();
-    QProcess bare;
-    bare.setWorkingDirectory(project);
-    bare.setStandardOutputFile(QProcess::nullDevice());
-    bare.start(sevenZip, {QStringLiteral("a"), archive, QStringLiteral("-mx=5"), QStringLiteral("-r")});
-    bare.waitForFinished(-1);
-    const qint64 wall = clock.elapsed();
-    if (bare.exitStatus() != QProcess::NormalExit || bare.exitCode() != 0)
-        qFatal("the bare 7za run failed");
-    return wall;
+    run7za(sevenZip, {QStringLiteral("a"), archive, QStringLiteral("-mx=5"), QStringLiteral("-r")}, project.directory);
+    Timing timing;
+    timing.wall = clock.elapsed();
+    timing.size = QFileInfo(archive).size();
+    return timing;
 }
 
-ProgramRun runProgram(const QString &base, const QString &project)
+Timing runIdeal(const QString &sevenZip, const GeneratedProject &project, const QString &folder)
+{
+    const QString compressed = folder + QStringLiteral("/ideal_compressed.7z");
+    const QString stored = folder + QStringLiteral("/ideal_stored.7z");
+    for (const QString &name :
+         QStringList{compressed, stored, compressed + QStringLiteral(".copy"), stored + QStringLiteral(".copy")})
+        QFile::remove(name);
+    writeList(folder + QStringLiteral("/compressible.txt"), project.compressible);
+    writeList(folder + QStringLiteral("/incompressible.txt"), project.incompressible);
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    run7za(sevenZip,
+           {QStringLiteral("a"), compressed, QStringLiteral("-mx=5"), QStringLiteral("-scsUTF-8"),
+            QStringLiteral("@") + folder + QStringLiteral("/compressible.txt")},
+           project.directory);
+    if (!project.incompressible.isEmpty())
+        run7za(sevenZip,
+               {QStringLiteral("a"), stored, QStringLiteral("-mx=0"), QStringLiteral("-scsUTF-8"),
+                QStringLiteral("@") + folder + QStringLiteral("/incompressible.txt")},
+               project.directory);
+    QFile::copy(compressed, compressed + QStringLiteral(".copy"));
+    if (!project.incompressible.isEmpty())
+        QFile::copy(stored, stored + QStringLiteral(".copy"));
+    Timing timing;
+    timing.wall = clock.elapsed();
+    timing.size = QFileInfo(compressed).size() + QFileInfo(stored).size();
+    return timing;
+}
+
+Timing runJob(const QString &base, const GeneratedProject &project)
 {
     ::sync();
     TimingWindowSystem windows;
@@ -171,69 +177,170 @@ ProgramRun runProgram(const QString &base, const QString &project)
                               windows.startWall = windows.clock.elapsed();
                               windows.startProcessor = processorSeconds();
                           });
-    QElapsedTimer wholeClock;
-    wholeClock.start();
-    ArchiveBuilder::buildArchive(session, project, QStringLiteral("shot_0.lws"), *session.application);
-
-    ProgramRun run;
-    run.wholeWall = wholeClock.elapsed();
+    QElapsedTimer clock;
+    clock.start();
+    ArchiveBuilder::buildArchive(session, project.directory, QStringLiteral("shot_0.lws"), *session.application);
+    Timing timing;
+    timing.wall = clock.elapsed();
+    const QString archive = base + QStringLiteral("/archive/shot_0.vul");
+    timing.size = QFileInfo(archive).size();
     const QString problems = windows.problems();
-    if (!problems.isEmpty() || QFileInfo(base + QStringLiteral("/archive/shot_0.vul")).size() <= 0)
+    if (!problems.isEmpty() || timing.size <= 0)
         qFatal("the preparation did not end in an archive: %s", qPrintable(problems));
-    run.compressionWall = windows.endWall - windows.startWall;
-    run.waitingProcessor = windows.endProcessor - windows.startProcessor;
-    run.refreshes = windows.processPendingCalls;
-    return run;
+    timing.compressionWall = windows.endWall - windows.startWall;
+    timing.compressionProcessor = windows.endProcessor - windows.startProcessor;
+    if (windows.firstWaitProcessor >= 0) {
+        timing.waitingWall = windows.endWall - windows.firstWaitWall;
+        timing.waitingProcessor = windows.endProcessor - windows.firstWaitProcessor;
+    }
+    timing.progressValues = windows.valuesBelowMaximum;
+    return timing;
+}
+
+bool sameBytes(const QString &left, const QString &right)
+{
+    QFile a(left);
+    QFile b(right);
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    while (!a.atEnd()) {
+        if (a.read(megabyte) != b.read(megabyte))
+            return false;
+    }
+    return true;
+}
+
+QStringList entries(const QString &directory)
+{
+    QStringList paths;
+    QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths.append(it.next().mid(directory.size()));
+    paths.sort();
+    return paths;
+}
+
+// Unpacks the archive with 7za and compares the tree with the project and its log.
+QString unpackedDifference(const QString &sevenZip, const QString &archive, const GeneratedProject &project,
+                           const QString &folder)
+{
+    const QString unpacked = folder + QStringLiteral("/unpacked/");
+    QDir(unpacked).removeRecursively();
+    run7za(sevenZip, {QStringLiteral("x"), QStringLiteral("-o") + unpacked, archive}, folder);
+    QStringList expected = entries(project.directory);
+    expected.append(QStringLiteral("KORVObinder.log"));
+    expected.sort();
+    const QStringList found = entries(unpacked);
+    QString difference;
+    if (found != expected)
+        difference = QStringLiteral("the entries differ");
+    for (const QString &path : std::as_const(expected)) {
+        const QFileInfo info(project.directory + path);
+        if (info.isFile() && !sameBytes(project.directory + path, unpacked + path))
+            difference += QStringLiteral(" %1 differs;").arg(path);
+    }
+    QDir(unpacked).removeRecursively();
+    return difference.isEmpty() ? QStringLiteral("identical") : difference;
+}
+
+struct Limits
+{
+    double jobToIdeal = 0;
+    double jobToBare = 0;
+    double sizeToBare = 0;
+};
+
+void measure(const QString &sevenZip, const QString &base, const QString &folder, const GeneratedProject &project,
+             int rounds, const Limits &limits)
+{
+    std::printf("\n== %s: %.1f MB, %lld files (%lld that compress); load %s\n", qPrintable(project.name),
+                double(project.bytes) / megabyte, qint64(project.compressible.size() + project.incompressible.size()),
+                qint64(project.compressible.size()), qPrintable(load()));
+    const ArchiveSets sets = splitProject(project.directory);
+    std::printf("the program stores %lld files (%.1f MB) and compresses %.1f MB\n", qint64(sets.stored.size()),
+                double(sets.storedBytes) / megabyte, double(sets.compressedBytes) / megabyte);
+    const QString bareArchive = folder + QStringLiteral("/bare.7z");
+    Timing job;
+    Timing bare;
+    Timing ideal;
+    for (int round = 0; round < rounds; ++round) {
+        Timing j;
+        Timing b;
+        Timing i;
+        // The order turns every round, so that no kind of run always comes first.
+        for (int step = 0; step < 3; ++step) {
+            switch ((step + round) % 3) {
+            case 0:
+                j = runJob(base, project);
+                break;
+            case 1:
+                b = runBare(sevenZip, project, bareArchive);
+                break;
+            default:
+                i = runIdeal(sevenZip, project, folder);
+                break;
+            }
+        }
+        std::printf("round %d: job %.2f s (compression %.2f s, program CPU %.3f s of which %.3f s while 7za ran; "
+                    "%d bar values below full); bare %.2f s; ideal %.2f s; load %s\n",
+                    round + 1, j.wall / 1000.0, j.compressionWall / 1000.0, j.compressionProcessor, j.waitingProcessor,
+                    j.progressValues, b.wall / 1000.0, i.wall / 1000.0, qPrintable(load()));
+        job.wall += j.wall;
+        job.compressionWall += j.compressionWall;
+        job.compressionProcessor += j.compressionProcessor;
+        job.waitingWall += j.waitingWall;
+        job.waitingProcessor += j.waitingProcessor;
+        job.size = j.size;
+        bare.wall += b.wall;
+        bare.size = b.size;
+        ideal.wall += i.wall;
+        ideal.size = i.size;
+    }
+    const double toIdeal = double(job.wall) / double(ideal.wall);
+    const double toBare = double(job.wall) / double(bare.wall);
+    const double size = double(job.size) / double(bare.size);
+    std::printf("job / ideal %.3f%s; job / bare %.3f%s; size job %lld B / bare %lld B = %.4f%s\n", toIdeal,
+                limits.jobToIdeal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.jobToIdeal)) : "", toBare,
+                limits.jobToBare > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.jobToBare)) : "", job.size,
+                bare.size, size,
+                limits.sizeToBare > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.sizeToBare)) : "");
+    std::printf("program's CPU while 7za ran: %.3f s over %.2f s = %.3f %% (goal < 1 %%); with the split of the "
+                "project: %.3f s over %.2f s = %.3f %%\n",
+                job.waitingProcessor, job.waitingWall / 1000.0,
+                100.0 * job.waitingProcessor / (job.waitingWall / 1000.0), job.compressionProcessor,
+                job.compressionWall / 1000.0, 100.0 * job.compressionProcessor / (job.compressionWall / 1000.0));
+    std::printf(
+        "unpacked with 7za x: %s\n",
+        qPrintable(unpackedDifference(sevenZip, base + QStringLiteral("/archive/shot_0.vul"), project, folder)));
+    std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication application(argc, argv);
-    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200;
-    const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 1;
+    // The offscreen platform lets Qt write the PNGs without a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication application(argc, argv);
+    const qint64 textureMegabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
+    const qint64 largeMegabytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 2048;
+    const int smallFiles = argc > 3 ? QByteArray(argv[3]).toInt() : 20000;
+    const int rounds = argc > 4 ? QByteArray(argv[4]).toInt() : 2;
 
     QTemporaryDir root;
     const QString base = root.path() + QStringLiteral("/KORVObinder");
-    const QString project = root.path() + QStringLiteral("/project/");
+    const QString folder = root.path() + QStringLiteral("/work");
     const QString sevenZip = base + QStringLiteral("/7za");
     QDir().mkpath(base + QStringLiteral("/archive"));
+    QDir().mkpath(folder);
     QFile::copy(QStringLiteral(KORVO_BENCH_7ZA), sevenZip);
     QFile::setPermissions(sevenZip, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    std::printf("7za: %s; %d round(s) per project; processors online: %ld\n", KORVO_BENCH_7ZA, rounds,
+                sysconf(_SC_NPROCESSORS_ONLN));
 
-    std::printf("generating a project of %lld MB in %s ...\n", megabytes, qPrintable(project));
-    const qint64 projectSize = generateProject(project, megabytes);
-    std::printf("project: %.1f MB; %d round(s), the order of the two runs alternating\n",
-                double(projectSize) / megabyte, rounds);
-
-    qint64 bareTotal = 0;
-    qint64 programTotal = 0;
-    double processorTotal = 0;
-    for (int round = 0; round < rounds; ++round) {
-        // The bare archive goes beside the program's, in the same folder.
-        const QString bareArchive = base + QStringLiteral("/archive/bare.vul");
-        qint64 bare = 0;
-        ProgramRun program;
-        if (round % 2 == 0) {
-            bare = runBare(sevenZip, project, bareArchive);
-            program = runProgram(base, project);
-        } else {
-            program = runProgram(base, project);
-            bare = runBare(sevenZip, project, bareArchive);
-        }
-        bareTotal += bare;
-        programTotal += program.compressionWall;
-        processorTotal += program.waitingProcessor;
-        std::printf("round %d: bare 7za a -mx=5 -r %.3f s; compression through the program %.3f s "
-                    "(whole run with the log added %.3f s); ratio %.4f; waiting program's processor time %.3f s "
-                    "over %d window refreshes\n",
-                    round + 1, bare / 1000.0, program.compressionWall / 1000.0, program.wholeWall / 1000.0,
-                    double(program.compressionWall) / double(bare), program.waitingProcessor, program.refreshes);
-    }
-    std::printf("wall time ratio program / bare: %.4f  (goal <= 1.03)\n", double(programTotal) / double(bareTotal));
-    std::printf("processor time of the waiting program during the compression: %.3f s = %.3f %% of the "
-                "compression's wall time (goal < 1 %%)\n",
-                processorTotal, 100.0 * processorTotal / (programTotal / 1000.0));
+    measure(sevenZip, base, folder, textureHeavyProject(root.path(), textureMegabytes), rounds, {1.10, 0, 1.01});
+    measure(sevenZip, base, folder, smallFilesProject(root.path(), smallFiles), rounds, {0, 1.10, 1.01});
+    measure(sevenZip, base, folder, oneLargeFileProject(root.path(), largeMegabytes), rounds, {0, 0.1, 0});
     return 0;
 }
