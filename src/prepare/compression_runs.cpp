@@ -15,24 +15,20 @@ constexpr qint64 compressingCostPerByte = 10;
 QList<CompressionRun> compressionRuns(const QString &writtenName, bool maximumCompression, const ArchiveSets &sets,
                                       const QString &listFile)
 {
-    const bool hasStored = !sets.stored.isEmpty();
-    QStringList walk{Text::addCommand.toString(), writtenName,
-                     (maximumCompression ? Text::maximumLevelSwitch : Text::maximumSpeedSwitch).toString(),
-                     Text::recurseSwitch.toString()};
-    QStringList store{Text::addCommand.toString(), writtenName,
-                      (maximumCompression ? Text::storedLevelSwitch : Text::storedSpeedSwitch).toString()};
     const QStringList common{Text::listCharsetSwitch.toString(), Text::progressSwitch.toString(),
                              Text::quietOutputSwitch.toString()};
-    walk += common;
-    store += common;
+    QStringList walk =
+        QStringList{Text::addCommand.toString(), writtenName,
+                    (maximumCompression ? Text::maximumLevelSwitch : Text::maximumSpeedSwitch).toString(),
+                    Text::recurseSwitch.toString()} +
+        common;
+    if (sets.stored.isEmpty())
+        return {{walk, 1 + sets.compressedBytes * compressingCostPerByte}};
 
-    QList<CompressionRun> runs;
-    if (hasStored)
-        walk.append(Text::excludeListPrefix + listFile);
-    runs.append({walk, 1 + sets.compressedBytes * compressingCostPerByte});
-    if (hasStored) {
-        store.append(Text::listPrefix + listFile);
-        runs.append({store, 1 + sets.storedBytes});
-    }
-    return runs;
+    walk.append(Text::excludeListPrefix + listFile);
+    const QStringList store =
+        QStringList{Text::addCommand.toString(), writtenName,
+                    (maximumCompression ? Text::storedLevelSwitch : Text::storedSpeedSwitch).toString()} +
+        common + QStringList{Text::listPrefix + listFile};
+    return {{walk, 1 + sets.compressedBytes * compressingCostPerByte}, {store, 1 + sets.storedBytes}};
 }
