@@ -1,6 +1,7 @@
 #include "archive_builder.h"
 
 #include "archive_messages.h"
+#include "compression_job.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -22,10 +23,6 @@ namespace ArchiveBuilder {
 namespace {
 
 constexpr int archiveBaseNameLength = 20;
-
-// How long one wait on 7za lasts before the window is repainted: short enough
-// for a window that stays alive, long enough to leave the processors to 7za.
-constexpr int repaintIntervalMilliseconds = 25;
 
 struct Compression
 {
@@ -92,26 +89,19 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
     log.reportCompressing();
 
     const qint64 startMilliseconds = Platform::milliseconds();
-    {
-        Platform::ChildProcess process;
-        const QStringList arguments =
-            QStringList{Text::addCommand.toString(), writtenName(archivePath, maximumCompression),
-                        levelSwitch(maximumCompression), Text::recurseSwitch.toString()} +
-            linkSwitches(session);
-        if (process.start(sevenZipPath(session), arguments, projectDirectory)) {
-            // Sleeps on the process between repaints; what the user clicks meanwhile is thrown away.
-            while (!process.waitForEnd(repaintIntervalMilliseconds))
-                windows.processPendingEvents();
-            compression.started = true;
-            compression.result = process.result();
-        }
-    }
+    const CompressionJob job{sevenZipPath(session), projectDirectory,      writtenName(archivePath, maximumCompression),
+                             maximumCompression,    linkSwitches(session), scratchPath(session) + Text::storedListFile};
+    const CompressionOutcome outcome = runCompressionJob(session, log, job);
+    compression.started = outcome.started;
+    compression.result = outcome.result;
     compression.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
 
     if (compression.failed()) {
-        Files::deleteFile(archivePath);
-        Files::deleteFile(speedName(archivePath));
+        for (const QString &name : {archivePath, speedName(archivePath)}) {
+            Files::deleteFile(name);
+            Files::deleteFile(name + Text::rewriteSuffix);
+        }
     } else if (Files::fileSize(speedName(archivePath)) > 0) {
         Files::renameFile(speedName(archivePath), archivePath);
     }

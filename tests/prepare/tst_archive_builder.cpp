@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <algorithm>
 
 using namespace ArchiveTest;
 
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void staleSpeedArchive();
     void otherArchivesUntouched();
     void eventsDuringTheWaitAreThrownAway();
+    void progressFollowsSevenZip_data();
+    void progressFollowsSevenZip();
     void blankLikeCharacterStaysInOneArgument();
 };
 
@@ -312,6 +315,55 @@ void ArchiveBuilderTest::eventsDuringTheWaitAreThrownAway()
     QCOMPARE(run.ts.windows.pendingEventsThrownAway, 3);
     QCOMPARE(normalised(run.boxLines()), successBox(run.base(), QStringLiteral("shot.vul"))
                                              .replaceInStrings(QStringLiteral("0.00 MB"), QStringLiteral("3.00 MB")));
+}
+
+void ArchiveBuilderTest::progressFollowsSevenZip_data()
+{
+    QTest::addColumn<bool>("maximumCompression");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("textMegabytes");
+
+    // Sized for a few seconds of 7za: scene text compresses slowly at -mx=5 and fast at -mx1.
+    QTest::newRow("maximum compression") << true << "7z" << 3;
+    QTest::newRow("maximum speed") << false << "zip" << 40;
+}
+
+void ArchiveBuilderTest::progressFollowsSevenZip()
+{
+    QFETCH(bool, maximumCompression);
+    QFETCH(QString, format);
+    QFETCH(int, textMegabytes);
+
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    QByteArray text;
+    for (int frame = 0; text.size() < textMegabytes << 20; ++frame)
+        text += "  Key " + QByteArray::number(frame * 0.013, 'f', 4) + ' ' + QByteArray::number(frame / 30.0, 'f', 4) +
+                " 0 0 0 0 0 0 0\n";
+    QVERIFY(run.addFiles({{QStringLiteral("scenes/shot.lws"), text},
+                          {QStringLiteral("images/plate_1.exr"), incompressible(24 << 20, 1)},
+                          {QStringLiteral("images/plate_2.png"), incompressible(24 << 20, 2)}}));
+    run.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
+
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, QStringLiteral("shot.lws"), run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    const QList<int> values = run.ts.windows.progressValues(Gadget::ProgressBar);
+    QVERIFY(!values.isEmpty());
+    QCOMPARE(values.back(), MainWindow::ProgressMaximum);
+    const QList<int> during = values.first(values.size() - 1);
+    QVERIFY2(during.size() >= 3, qPrintable(QString::number(during.size())));
+    QVERIFY(std::is_sorted(during.cbegin(), during.cend()));
+    QVERIFY(std::adjacent_find(during.cbegin(), during.cend()) == during.cend());
+    QVERIFY(during.back() < MainWindow::ProgressMaximum);
+
+    const Listing listing = list(run.archive(QStringLiteral("shot.vul")));
+    QCOMPARE(listing.type, format);
+    QCOMPARE(listing.files, withLog({QStringLiteral("scenes/shot.lws"), QStringLiteral("images/plate_1.exr"),
+                                     QStringLiteral("images/plate_2.png")}));
+    QCOMPARE(extract(run.archive(QStringLiteral("shot.vul")), QStringLiteral("images/plate_2.png")),
+             incompressible(24 << 20, 2));
+    QCOMPARE(normalised(run.boxLines()).first(6), successBox(run.base(), QStringLiteral("shot.vul")).first(6));
 }
 
 void ArchiveBuilderTest::blankLikeCharacterStaysInOneArgument()

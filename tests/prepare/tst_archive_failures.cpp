@@ -102,9 +102,10 @@ public:
         ScriptedWindowSystem::processPendingEvents();
     }
 
+    // The bar is filled once the last 7za run has ended; before, it follows 7za.
     void setProgress(int gadget, int value) override
     {
-        if (afterWait)
+        if (afterWait && value == MainWindow::ProgressMaximum)
             afterWait();
         ScriptedWindowSystem::setProgress(gadget, value);
     }
@@ -162,6 +163,7 @@ private Q_SLOTS:
     void unreadableProjectFile_data();
     void unreadableProjectFile();
     void archiveFolderNotWritable();
+    void sevenZipStoppedBySizeLimit_data();
     void sevenZipStoppedBySizeLimit();
     void sevenZipKilled();
     void errorLogReplacedThenKept();
@@ -296,16 +298,34 @@ void ArchiveFailuresTest::archiveFolderNotWritable()
     QCOMPARE(between(errorLog(run), fileHead(true).size()), said);
 }
 
+void ArchiveFailuresTest::sevenZipStoppedBySizeLimit_data()
+{
+    QTest::addColumn<bool>("maximumCompression");
+    QTest::addColumn<int>("noiseSize");
+    QTest::addColumn<QString>("partialName");
+
+    // A small file goes with the compressed set: the first run writes the archive itself.
+    QTest::newRow("compressing run") << true << (200 << 10) << archiveName;
+    // A larger one that does not compress is stored by a second run, which
+    // writes the archive anew beside the first run's.
+    QTest::newRow("storing run, 7z") << true << (512 << 10) << archiveName + QStringLiteral(".tmp");
+    QTest::newRow("storing run, zip") << false << (512 << 10) << archiveName + QStringLiteral(".zip.tmp");
+}
+
 void ArchiveFailuresTest::sevenZipStoppedBySizeLimit()
 {
+    QFETCH(bool, maximumCompression);
+    QFETCH(int, noiseSize);
+    QFETCH(QString, partialName);
+
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
     QVERIFY(run.addFiles({{QStringLiteral("scenes/") + scene, "scene"},
-                          {QStringLiteral("images/noise.tga"), incompressible(512 << 10, 3)}}));
+                          {QStringLiteral("images/noise.tga"), incompressible(noiseSize, 3)}}));
     ObservedRun observed(run);
     qint64 partialSize = 0;
-    observed.windows.afterWait = [&] { partialSize = QFileInfo(run.archive(archiveName)).size(); };
-    observed.expectQuestion(Answer::Yes);
+    observed.windows.afterWait = [&] { partialSize = QFileInfo(run.archive(partialName)).size(); };
+    observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
 
     // The system stops 7za with a signal once its archive passes the limit, and
