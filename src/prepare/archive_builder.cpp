@@ -89,8 +89,12 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
     log.reportCompressing();
 
     const qint64 startMilliseconds = Platform::milliseconds();
-    const CompressionJob job{sevenZipPath(session), projectDirectory,      writtenName(archivePath, maximumCompression),
-                             maximumCompression,    linkSwitches(session), scratchPath(session) + Text::storedListFile};
+    const CompressionJob job{.sevenZip = sevenZipPath(session),
+                             .projectDirectory = projectDirectory,
+                             .writtenName = writtenName(archivePath, maximumCompression),
+                             .maximumCompression = maximumCompression,
+                             .extraSwitches = linkSwitches(session),
+                             .listFile = scratchPath(session) + Text::storedListFile};
     const CompressionOutcome outcome = runCompressionJob(session, log, job);
     compression.started = outcome.started;
     compression.result = outcome.result;
