@@ -5,7 +5,7 @@
 #include "platform/window_system.h"
 #include "project_layout.h"
 #include "shell/session.h"
-#include "text_helpers.h"
+#include "shell/text_helpers.h"
 
 using Platform::Buttons;
 

@@ -1,6 +1,6 @@
 #include "update_reply.h"
 
-#include "prepare/text_helpers.h"
+#include "shell/text_helpers.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "prepare/text_helpers.h"
+#include "shell/text_helpers.h"
 
 #include <QTest>
 
