@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/boxes.h"
+
 #include <QStringView>
 
 // Every title and text the web and help actions show, and the guide's name.
@@ -16,7 +18,6 @@ inline constexpr QStringView aboutHostIndent = u"               ";
 // Appended to the base directory.
 inline constexpr QStringView guideFile = u"/KORVObinder_Mac.pdf";
 
-inline constexpr QStringView errorTitle = u"KORVObinder error";
-inline constexpr QStringView guideMissing = u"The KORVObinder_Mac.pdf file cannot be found!";
+inline constexpr Boxes::BoxText guideMissing{Boxes::errorTitle, u"The KORVObinder_Mac.pdf file cannot be found!"};
 
 } // namespace LinksMessages

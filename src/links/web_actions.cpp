@@ -4,6 +4,7 @@
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
+#include "shell/boxes.h"
 #include "shell/session.h"
 #include "web_pages.h"
 
@@ -52,7 +53,7 @@ void estimate(Session &session)
 
 void about(Session &session)
 {
-    session.windows.messageBox(LinksMessages::aboutTitle.toString(), aboutText(session.context), Platform::Buttons::Ok);
+    Boxes::show(session.windows, {LinksMessages::aboutTitle, aboutText(session.context)});
 }
 
 // The guide does not depend on the application, so it opens also before one is chosen.
@@ -63,8 +64,7 @@ void readHelp(Session &session)
         session.opener.open(guide);
         return;
     }
-    session.windows.messageBox(LinksMessages::errorTitle.toString(), LinksMessages::guideMissing.toString(),
-                               Platform::Buttons::Ok);
+    Boxes::show(session.windows, LinksMessages::guideMissing);
 }
 
 } // namespace WebActions

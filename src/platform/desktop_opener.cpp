@@ -11,7 +11,8 @@ void SystemDesktopOpener::open(const QString &target)
 #else
     const QString opener = QStringLiteral("xdg-open");
 #endif
-    startDetached(opener, {target});
+    // Never waited for and never looked at: a missing opener shows nothing, as it should.
+    (void)startDetached(opener, {target});
 }
 
 } // namespace Platform

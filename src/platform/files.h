@@ -25,19 +25,19 @@ constexpr qint64 IsDirectory = -2;
 
 // Follows symbolic links: -1 when nothing is there (or it cannot be examined),
 // -2 for a directory, else the size in bytes.
-qint64 fileSize(const QString &path);
+[[nodiscard]] qint64 fileSize(const QString &path);
 
-bool isDirectory(const QString &path);
+[[nodiscard]] bool isDirectory(const QString &path);
 
 // The absolute path with every symbolic link, "." and ".." resolved; empty when
 // nothing is there or it cannot be examined.
 QString canonicalPath(const QString &path);
 
 // True when anything at all is there: a file, a directory, a link (a dangling one too).
-bool entryExists(const QString &path);
+[[nodiscard]] bool entryExists(const QString &path);
 
 // Not recursive; the new directory gets permissions 0700.
-bool createDirectory(const QString &path);
+[[nodiscard]] bool createDirectory(const QString &path);
 
 // Deletes the plain files directly inside `path` whose names match `pattern`
 // (see listDirectory), leaves sub-directories alone, and removes the directory
@@ -54,25 +54,25 @@ struct DirectoryEntry
 // Shell wildcards matched case-sensitively against the entry name; "*" also
 // matches a leading "." and "*.*" stands for every entry. "." and ".." are never
 // delivered. Returns false when `path` cannot be opened as a directory.
-bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryEntry> &entries);
+[[nodiscard]] bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryEntry> &entries);
 
 // Renames, replacing a file of the new name; where the system cannot rename in
 // place (another volume), copies and deletes the original, and when the original
 // cannot be deleted removes the copy again and fails.
-bool renameFile(const QString &from, const QString &to);
+[[nodiscard]] bool renameFile(const QString &from, const QString &to);
 
 // Like renameFile, but fails without touching anything when something (a file,
 // a directory, a link) already exists under the new name.
-bool renameFileNoReplace(const QString &from, const QString &to);
+[[nodiscard]] bool renameFileNoReplace(const QString &from, const QString &to);
 
-bool deleteFile(const QString &path);
+[[nodiscard]] bool deleteFile(const QString &path);
 
 // Reads a UTF-8 text file line by line: a line feed, a carriage return, the pair
 // of both, or a zero byte ends a line. Reading past the end gives empty lines.
 class TextFileReader
 {
 public:
-    bool open(const QString &path);
+    [[nodiscard]] bool open(const QString &path);
     bool atEnd() const;
     QString readLine();
 
@@ -82,19 +82,26 @@ private:
 };
 
 // Writes a UTF-8 text file line by line, each line ended by one line feed, no
-// byte order mark. Writes to a closed writer have no effect.
+// byte order mark; created anew (an existing file is emptied). Writes to a
+// closed writer have no effect. Once a write falls short, later writes are
+// dropped and finish() reports it, so a full disk never passes for a whole file.
 class TextFileWriter
 {
 public:
+    TextFileWriter();
     ~TextFileWriter();
-    bool create(const QString &path);
+    TextFileWriter(const TextFileWriter &) = delete;
+    TextFileWriter &operator=(const TextFileWriter &) = delete;
+
+    [[nodiscard]] bool create(const QString &path);
     bool isOpen() const;
     void writeLine(const QString &line);
-    void close();
+    // Closes the file; true when every line reached it.
+    [[nodiscard]] bool finish();
 
 private:
-    struct Impl;
-    Impl *m_impl = nullptr;
+    std::unique_ptr<QFile> m_file;
+    bool m_sound = false;
 };
 
 // Writes a binary file piece by piece; created anew (an existing file is emptied).
@@ -105,11 +112,14 @@ class BinaryFileWriter
 public:
     BinaryFileWriter();
     ~BinaryFileWriter();
-    bool create(const QString &path);
+    BinaryFileWriter(const BinaryFileWriter &) = delete;
+    BinaryFileWriter &operator=(const BinaryFileWriter &) = delete;
+
+    [[nodiscard]] bool create(const QString &path);
     bool isOpen() const;
     void write(const char *bytes, qint64 count);
     // Closes the file; true when every byte reached it.
-    bool finish();
+    [[nodiscard]] bool finish();
 
 private:
     std::unique_ptr<QFile> m_file;
@@ -121,12 +131,12 @@ private:
 std::unique_ptr<QIODevice> openForReading(const QString &path);
 
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.
-qint64 freeSpace(const QString &directory);
+[[nodiscard]] qint64 freeSpace(const QString &directory);
 
 // Writes the whole file to a temporary file beside `path` and renames it over
 // `path` only when everything has been written, so a failure never leaves a half
 // written file. The file gets `permissions` (as for chmod) also when an older
 // file had wider ones.
-bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions = 0600);
+[[nodiscard]] bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions = 0600);
 
 } // namespace Platform::Files

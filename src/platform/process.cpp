@@ -14,7 +14,7 @@ ProcessResult runAndWait(const QString &program, const QStringList &arguments, c
 {
     ChildProcess child;
     if (child.start(program, arguments, workingDirectory))
-        child.waitForEnd(-1);
+        (void)child.waitForEnd(-1); // without a limit it returns only when the program has ended
     return child.result();
 }
 

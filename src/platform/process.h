@@ -11,7 +11,8 @@ class QProcess;
 // never as one string split at blanks.
 namespace Platform {
 
-bool startDetached(const QString &program, const QStringList &arguments, const QString &workingDirectory = {});
+[[nodiscard]] bool startDetached(const QString &program, const QStringList &arguments,
+                                 const QString &workingDirectory = {});
 
 struct ProcessResult
 {
@@ -24,7 +25,8 @@ struct ProcessResult
 };
 
 // Starts the program and blocks until it has ended. Standard output is thrown away.
-ProcessResult runAndWait(const QString &program, const QStringList &arguments, const QString &workingDirectory);
+[[nodiscard]] ProcessResult runAndWait(const QString &program, const QStringList &arguments,
+                                       const QString &workingDirectory);
 
 // What becomes of a child's standard output.
 enum class ChildOutput
@@ -43,18 +45,18 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
-    bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
-               ChildOutput output = ChildOutput::Discarded);
-    bool isRunning() const;
+    [[nodiscard]] bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+                             ChildOutput output = ChildOutput::Discarded);
+    [[nodiscard]] bool isRunning() const;
     // Sleeps until the process has ended or `milliseconds` have passed, without
     // spinning; returns true when the process has ended.
-    bool waitForEnd(int milliseconds);
+    [[nodiscard]] bool waitForEnd(int milliseconds);
     // Like waitForEnd, but also wakes up as soon as the process writes to its
     // standard output (when that is read).
-    bool waitForOutputOrEnd(int milliseconds);
+    [[nodiscard]] bool waitForOutputOrEnd(int milliseconds);
     // The standard output written since the last call; empty when it is discarded.
-    QByteArray takeOutput();
-    ProcessResult result() const;
+    [[nodiscard]] QByteArray takeOutput();
+    [[nodiscard]] ProcessResult result() const;
 
 private:
     std::unique_ptr<QProcess> m_process;

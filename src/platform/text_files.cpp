@@ -38,44 +38,36 @@ QString TextFileReader::readLine()
     return QString::fromUtf8(m_data.constData() + start, end - start);
 }
 
-struct TextFileWriter::Impl
-{
-    QFile file;
-};
-
-TextFileWriter::~TextFileWriter()
-{
-    close();
-}
+TextFileWriter::TextFileWriter() = default;
+TextFileWriter::~TextFileWriter() = default;
 
 bool TextFileWriter::create(const QString &path)
 {
-    close();
-    m_impl = new Impl;
-    m_impl->file.setFileName(path);
-    if (m_impl->file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return true;
-    close();
-    return false;
+    m_file = std::make_unique<QFile>(path);
+    m_sound = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return m_sound;
 }
 
 bool TextFileWriter::isOpen() const
 {
-    return m_impl != nullptr;
+    return m_file && m_file->isOpen();
 }
 
 void TextFileWriter::writeLine(const QString &line)
 {
-    if (!m_impl)
+    if (!isOpen() || !m_sound)
         return;
-    m_impl->file.write(line.toUtf8());
-    m_impl->file.write("\n", 1);
+    const QByteArray bytes = line.toUtf8() + '\n';
+    m_sound = m_file->write(bytes) == bytes.size();
 }
 
-void TextFileWriter::close()
+bool TextFileWriter::finish()
 {
-    delete m_impl;
-    m_impl = nullptr;
+    if (!isOpen())
+        return false;
+    m_sound = m_sound && m_file->flush();
+    m_file->close();
+    return m_sound;
 }
 
 bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions)

@@ -74,9 +74,9 @@ public:
     virtual ~WindowSystem() = default;
 
     // Returns an image handle (> 0), or 0 when the bytes are not a decodable PNG.
-    virtual int decodeImage(const QByteArray &png) = 0;
+    [[nodiscard]] virtual int decodeImage(const QByteArray &png) = 0;
 
-    virtual bool openWindow(const WindowLayout &layout) = 0;
+    [[nodiscard]] virtual bool openWindow(const WindowLayout &layout) = 0;
     virtual void closeWindow(int window) = 0;
 
     // Gadget numbers are unique across windows. An image handle of 0 leaves the image gadget empty;

@@ -82,9 +82,7 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
 {
     Platform::WindowSystem &windows = session.windows;
     Compression compression;
-    compression.maximumCompression =
-        windows.messageBox(Text::compressionQuestion.title.toString(), Text::compressionQuestion.text.toString(),
-                           Platform::Buttons::YesNo) == Platform::Answer::Yes;
+    compression.maximumCompression = Boxes::askYes(windows, Text::compressionQuestion);
     const bool maximumCompression = compression.maximumCompression;
     log.reportCompressing();
 
@@ -101,13 +99,15 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
     compression.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
 
+    // Results not looked at: the archive check that follows judges the run, and
+    // an archive left under the speed name counts as none.
     if (compression.failed()) {
         for (const QString &name : {archivePath, speedName(archivePath)}) {
-            Files::deleteFile(name);
-            Files::deleteFile(name + Text::rewriteSuffix);
+            (void)Files::deleteFile(name);
+            (void)Files::deleteFile(name + Text::rewriteSuffix);
         }
     } else if (Files::fileSize(speedName(archivePath)) > 0) {
-        Files::renameFile(speedName(archivePath), archivePath);
+        (void)Files::renameFile(speedName(archivePath), archivePath);
     }
     return compression;
 }
@@ -146,8 +146,9 @@ bool addLogToArchive(Session &session, const QString &logPath, const QString &ar
         QStringList{Text::addCommand.toString(), target, logPath, levelSwitch(maximumCompression)} +
             linkSwitches(session),
         session.context.baseDirectory);
+    // Should the rename back fail, the archive stays under the speed name: success has been reported.
     if (!maximumCompression)
-        Files::renameFile(target, archivePath);
+        (void)Files::renameFile(target, archivePath);
     return result.succeeded;
 }
 
@@ -177,23 +178,24 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     PreparationLog log(session);
     log.clearBox();
     clearScratchDirectory(session);
-    Files::createDirectory(scratchPath(session));
+    // Ignored like every failure of the scratch directory: nothing is written there.
+    (void)Files::createDirectory(scratchPath(session));
     log.start();
     for (const QString &line : startNotes)
         log.addLine(line);
 
+    // A failed deletion is ignored: there is nothing the user could be told to do.
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
-    Files::deleteFile(archive);
+    (void)Files::deleteFile(archive);
     // A leftover of an earlier run under the speed name would be moved over this
     // run's archive, or updated by it, and send files the project no longer has.
-    Files::deleteFile(speedName(archive));
+    (void)Files::deleteFile(speedName(archive));
 
     std::optional<Compression> compression;
     if (Files::fileSize(sevenZipPath(session)) > 0) {
         compression = compress(session, log, projectDirectory, archive);
     } else {
-        windows.messageBox(Text::sevenZipMissing.title.toString(), Text::sevenZipMissing.text.toString(),
-                           Platform::Buttons::Ok);
+        Boxes::show(windows, Text::sevenZipMissing);
     }
     log.addLine({});
 
@@ -206,7 +208,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     } else {
         log.reportSuccess(compression->elapsedMilliseconds / 1000, archive, archiveSize);
         if (addLogToArchive(session, log.filePath(), archive, compression->maximumCompression))
-            Files::deleteFile(log.filePath());
+            (void)Files::deleteFile(log.filePath());
         else
             log.reportLogNotAdded();
         clearScratchDirectory(session);

@@ -1,22 +1,19 @@
 #pragma once
 
+#include "shell/boxes.h"
+
 #include <QStringView>
 
 // Every name, switch and text of archive building and its log, in one place.
 namespace ArchiveMessages {
 
-struct Box
-{
-    QStringView title;
-    QStringView text;
-};
+using Boxes::BoxText;
 
-inline constexpr QStringView errorTitle = u"KORVObinder error";
-
-inline constexpr Box compressionQuestion{u"Compression level", u"Maximum compression? (if No, maximum speed)"};
-inline constexpr Box sevenZipMissing{
-    errorTitle, u"7za has not been found in the KORVObinder directory!\nYou will have to compress the files manually."};
-inline constexpr Box compressionFailed{errorTitle, u"An error occurred during the compression!"};
+inline constexpr BoxText compressionQuestion{u"Compression level", u"Maximum compression? (if No, maximum speed)"};
+inline constexpr BoxText sevenZipMissing{
+    Boxes::errorTitle,
+    u"7za has not been found in the KORVObinder directory!\nYou will have to compress the files manually."};
+inline constexpr BoxText compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
 
 // Start header.
 inline constexpr QStringView versionPrefix = u"KORVObinder v";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/boxes.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,13 +9,7 @@
 // its LightWave requirements looked at, in one place.
 namespace CheckMessages {
 
-struct Box
-{
-    QStringView title;
-    QStringView text;
-};
-
-inline constexpr QStringView errorTitle = u"KORVObinder error";
+using Boxes::BoxText;
 
 // --- project check ---------------------------------------------------------
 
@@ -23,8 +19,8 @@ inline QString disclaimerText(QStringView application)
     return u"I have prepared this project following the KORVO for " + application.toString() +
            u" PDF user guide instructions";
 }
-inline constexpr Box verificationNeeded{u"Warning: verification needed!",
-                                        u"Then please do it before sending your project :)"};
+inline constexpr BoxText verificationNeeded{u"Warning: verification needed!",
+                                            u"Then please do it before sending your project :)"};
 
 inline constexpr QStringView directoryChooserTitle = u"Select the main path of your project";
 
@@ -71,9 +67,9 @@ inline constexpr QStringView linkProblemsTail =
 
 // --- scene name --------------------------------------------------------------
 
-inline constexpr Box spacesReplaced{u"Error: unauthorized space(s) in scene name",
-                                    u"The space(s) have been replaced by '_' in your scene name"};
-inline constexpr Box extraDotsReplaced{
+inline constexpr BoxText spacesReplaced{u"Error: unauthorized space(s) in scene name",
+                                        u"The space(s) have been replaced by '_' in your scene name"};
+inline constexpr BoxText extraDotsReplaced{
     u"Error: extra dots in scene name",
     u"The extra dot(s) have been replaced by '_' in your scene name (only the extension dot is authorized)"};
 
@@ -97,8 +93,8 @@ inline QString renameFailed(const QString &oldName, const QString &newName, cons
 
 // --- LightWave requirements -------------------------------------------------
 
-inline constexpr Box versionQuestion{u"Lightwave version", u"Is it a Lightwave 10, 11, 2015 or 2018 project?"};
-inline constexpr Box bitnessQuestion{u"Lightwave compilation", u"Is it a 64-bit project?"};
+inline constexpr BoxText versionQuestion{u"Lightwave version", u"Is it a Lightwave 10, 11, 2015 or 2018 project?"};
+inline constexpr BoxText bitnessQuestion{u"Lightwave compilation", u"Is it a 64-bit project?"};
 
 inline constexpr QStringView radiosityForVersion10 =
     u"The radiosity directory must be called 'radiosity' with Lightwave version >= 10, please correct it.";

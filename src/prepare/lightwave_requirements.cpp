@@ -7,8 +7,6 @@
 
 #include <QList>
 
-using Platform::Answer;
-using Platform::Buttons;
 namespace Files = Platform::Files;
 
 namespace {
@@ -22,14 +20,9 @@ constexpr QStringView config10Bit32Names[] = {u"LWEXT10.CFG", u"LWEXT11.CFG"};
 constexpr QStringView config9Bit64Name = u"LWEXT9-64.CFG";
 constexpr QStringView config9Bit32Name = u"LWEXT9.CFG";
 
-bool ask(Session &session, const CheckMessages::Box &box)
-{
-    return session.windows.messageBox(box.title.toString(), box.text.toString(), Buttons::YesNo) == Answer::Yes;
-}
-
 void showError(Session &session, QStringView text)
 {
-    session.windows.messageBox(CheckMessages::errorTitle.toString(), text.toString(), Buttons::Ok);
+    Boxes::show(session.windows, {Boxes::errorTitle, text});
 }
 
 // A file of any size or a directory of that name will do.
@@ -80,7 +73,7 @@ bool check(Session &session, const QString &projectDirectory)
 {
     // Version 10 and later want "radiosity"; 9.6 wants "radiositycache". Only
     // the directory of the wrong name is looked for.
-    const bool version10 = ask(session, CheckMessages::versionQuestion);
+    const bool version10 = Boxes::askYes(session.windows, CheckMessages::versionQuestion);
     const QStringView wrongRadiosity = version10 ? radiosityCacheDirectory : radiosityDirectory;
     if (Files::fileSize(projectDirectory + wrongRadiosity.toString()) == Files::IsDirectory) {
         showError(session, version10 ? CheckMessages::radiosityForVersion10 : CheckMessages::radiosityForVersion9);
@@ -90,7 +83,7 @@ bool check(Session &session, const QString &projectDirectory)
     if (!holdsPlugins(projectDirectory))
         return true;
 
-    const bool bit64 = ask(session, CheckMessages::bitnessQuestion);
+    const bool bit64 = Boxes::askYes(session.windows, CheckMessages::bitnessQuestion);
     const QStringView missing = missingConfiguration(projectDirectory, version10, bit64);
     if (!missing.isEmpty()) {
         showError(session, missing);

@@ -37,7 +37,8 @@ void PreparationLog::clearBox()
 
 void PreparationLog::start()
 {
-    m_file.create(filePath());
+    // A log file that cannot be created is not reported: the box alone then holds the log.
+    (void)m_file.create(filePath());
     addBoxLine(logDateLine(Platform::localDateTime()));
     addFileLine(Text::versionPrefix + m_session.context.programVersion);
     addBoxLine(Text::gathering.toString());
@@ -103,9 +104,9 @@ void PreparationLog::reportFailure()
     addLine(Text::failureNotPrepared.toString());
     addLine({});
     closeFile();
-    keepAsErrorLog();
-    m_session.windows.messageBox(Text::compressionFailed.title.toString(), Text::compressionFailed.text.toString(),
-                                 Platform::Buttons::Ok);
+    // Kept or not, the error box follows.
+    (void)keepAsErrorLog();
+    Boxes::show(m_session.windows, Text::compressionFailed);
 }
 
 void PreparationLog::reportLogNotAdded()
@@ -119,8 +120,9 @@ void PreparationLog::reportLogNotAdded()
 bool PreparationLog::keepAsErrorLog()
 {
     const QString errorLog = errorFilePath();
+    // An older error log that cannot go is replaced by the rename, or the rename fails.
     if (Files::fileSize(errorLog) > 0)
-        Files::deleteFile(errorLog);
+        (void)Files::deleteFile(errorLog);
     return Files::renameFile(filePath(), errorLog);
 }
 
@@ -136,5 +138,6 @@ QString PreparationLog::errorFilePath() const
 
 void PreparationLog::closeFile()
 {
-    m_file.close();
+    // A log cut short by a full disk is not reported: the archive alone judges the run.
+    (void)m_file.finish();
 }

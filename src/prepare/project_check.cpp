@@ -15,8 +15,6 @@
 #include <QList>
 #include <QStringList>
 
-using Platform::Answer;
-using Platform::Buttons;
 namespace Files = Platform::Files;
 
 namespace {
@@ -40,13 +38,10 @@ void openChecklistOnce(Session &session)
 
 bool confirmDisclaimer(Session &session)
 {
-    const Answer answer =
-        session.windows.messageBox(CheckMessages::disclaimerTitle.toString(),
-                                   CheckMessages::disclaimerText(session.applicationName()), Buttons::YesNo);
-    if (answer == Answer::Yes)
+    if (Boxes::askYes(session.windows,
+                      {CheckMessages::disclaimerTitle, CheckMessages::disclaimerText(session.applicationName())}))
         return true;
-    session.windows.messageBox(CheckMessages::verificationNeeded.title.toString(),
-                               CheckMessages::verificationNeeded.text.toString(), Buttons::Ok);
+    Boxes::show(session.windows, CheckMessages::verificationNeeded);
     return false;
 }
 
@@ -67,7 +62,7 @@ QString chooseProjectDirectory(Session &session)
 // Tells the user what is wrong and shows the folder in question.
 void rejectProject(Session &session, const QString &text, const QString &folderToShow)
 {
-    session.windows.messageBox(CheckMessages::invalidProjectTitle(session.applicationName()), text, Buttons::Ok);
+    Boxes::show(session.windows, {CheckMessages::invalidProjectTitle(session.applicationName()), text});
     session.opener.open(folderToShow);
 }
 
@@ -151,8 +146,9 @@ SceneScan scanScenes(const QString &sceneFolder, const ApplicationProfile *profi
     SceneScan scan;
     if (!profile)
         return scan;
+    // A folder that cannot be listed holds no scene, which the count reports.
     QList<Files::DirectoryEntry> entries;
-    Files::listDirectory(sceneFolder, profile->scenePattern.toString(), entries);
+    (void)Files::listDirectory(sceneFolder, profile->scenePattern.toString(), entries);
     const bool skipReferences = ProjectLayout::is(*profile, ProjectLayout::cinema4d);
     for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
         if (entry.isDirectory)

@@ -7,8 +7,6 @@
 #include "shell/session.h"
 #include "shell/text_helpers.h"
 
-using Platform::Buttons;
-
 namespace {
 
 // Renames within the scene folder, never over an existing entry; on failure the
@@ -23,13 +21,8 @@ bool renameScene(Session &session, const QString &folderPrefix, const QString &f
     const QString text = Platform::Files::entryExists(folderPrefix + to)
                              ? CheckMessages::renameTargetTaken(from, to, folder)
                              : CheckMessages::renameFailed(from, to, folder);
-    session.windows.messageBox(CheckMessages::errorTitle.toString(), text, Buttons::Ok);
+    Boxes::show(session.windows, {Boxes::errorTitle, text});
     return false;
-}
-
-void inform(Session &session, const CheckMessages::Box &box)
-{
-    session.windows.messageBox(box.title.toString(), box.text.toString(), Buttons::Ok);
 }
 
 } // namespace
@@ -80,7 +73,7 @@ bool normalise(Session &session, const QString &projectDirectory, const Applicat
         if (!renameScene(session, prefix, sceneName, newName))
             return false;
         sceneName = newName;
-        inform(session, CheckMessages::spacesReplaced);
+        Boxes::show(session.windows, CheckMessages::spacesReplaced);
     }
 
     if (sceneName.count(u'.') > 1) {
@@ -88,16 +81,15 @@ bool normalise(Session &session, const QString &projectDirectory, const Applicat
         if (!renameScene(session, prefix, sceneName, newName))
             return false;
         sceneName = newName;
-        inform(session, CheckMessages::extraDotsReplaced);
+        Boxes::show(session.windows, CheckMessages::extraDotsReplaced);
     }
 
     // The shortening asks first. The archive cuts its name from `sceneName` to
     // the same length, so `sceneName` stays as it is.
     const QString shortName = shortened(sceneName, profile.sceneExtension);
     if (!shortName.isEmpty()) {
-        const Platform::Answer answer = session.windows.messageBox(
-            CheckMessages::nameTooLongTitle.toString(), CheckMessages::nameTooLongText(shortName), Buttons::YesNo);
-        if (answer != Platform::Answer::Yes)
+        if (!Boxes::askYes(session.windows,
+                           {CheckMessages::nameTooLongTitle, CheckMessages::nameTooLongText(shortName)}))
             return false;
         if (!renameScene(session, prefix, sceneName, shortName))
             return false;

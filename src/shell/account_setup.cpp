@@ -1,20 +1,13 @@
 #include "account_setup.h"
 
+#include "boxes.h"
 #include "platform/window_system.h"
 #include "session.h"
 #include "shell_messages.h"
 
-using Platform::Answer;
-using Platform::Buttons;
-
 namespace AccountSetup {
 
 namespace {
-
-void show(Platform::WindowSystem &windows, const ShellMessages::Box &box)
-{
-    windows.messageBox(box.title.toString(), box.text.toString(), Buttons::Ok);
-}
 
 // The field is always offered empty: the current value is never shown.
 QString ask(Platform::WindowSystem &windows, const ShellMessages::Input &input)
@@ -39,17 +32,17 @@ bool firstRun(Session &session)
     Platform::WindowSystem &windows = session.windows;
     Settings &settings = session.settings;
 
-    show(windows, ShellMessages::welcome);
+    Boxes::show(windows, ShellMessages::welcome);
 
     settings.login = ask(windows, ShellMessages::loginInput);
     if (settings.login.isEmpty()) {
-        show(windows, ShellMessages::noLogin);
+        Boxes::show(windows, ShellMessages::noLogin);
         return false;
     }
 
     settings.password = ask(windows, ShellMessages::passwordInput);
     if (settings.password.isEmpty()) {
-        show(windows, ShellMessages::noPassword);
+        Boxes::show(windows, ShellMessages::noPassword);
         return false;
     }
 
@@ -57,7 +50,7 @@ bool firstRun(Session &session)
     settings.updateServer = session.context.publicUpdateHost;
 
     if (!SettingsFile::save(session)) {
-        show(windows, ShellMessages::noFile);
+        Boxes::show(windows, ShellMessages::noFile);
         return false;
     }
     return true;
@@ -73,14 +66,13 @@ void configure(Session &session)
     // shutdown tries to write it again.
     SettingsFile::save(session);
 
-    const ShellMessages::Box &question = ShellMessages::modifyQuestion;
-    if (windows.messageBox(question.title.toString(), question.text.toString(), Buttons::YesNo) != Answer::Yes)
+    if (!Boxes::askYes(windows, ShellMessages::modifyQuestion))
         return;
 
     settings.login = askUntilGiven(windows, ShellMessages::loginInput);
     settings.password = askUntilGiven(windows, ShellMessages::passwordInput);
 
-    show(windows, SettingsFile::save(session) ? ShellMessages::updated : ShellMessages::notUpdated);
+    Boxes::show(windows, SettingsFile::save(session) ? ShellMessages::updated : ShellMessages::notUpdated);
 }
 
 } // namespace AccountSetup

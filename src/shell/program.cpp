@@ -2,6 +2,7 @@
 
 #include "account_setup.h"
 #include "application_chooser.h"
+#include "boxes.h"
 #include "event_loop.h"
 #include "logo.h"
 #include "main_window.h"
@@ -19,7 +20,7 @@ constexpr int automaticCheck = 0;
 void ensureDirectory(const QString &path)
 {
     if (!Platform::Files::isDirectory(path))
-        Platform::Files::createDirectory(path);
+        (void)Platform::Files::createDirectory(path);
 }
 
 // Up to the choice of the application. False when the program must end
@@ -55,10 +56,8 @@ bool startUp(Session &session, const Actions &actions)
 void shutDown(Session &session)
 {
     session.windows.closeWindow(Window::Main);
-    if (!SettingsFile::save(session)) {
-        const ShellMessages::Box &box = ShellMessages::noFile;
-        session.windows.messageBox(box.title.toString(), box.text.toString(), Platform::Buttons::Ok);
-    }
+    if (!SettingsFile::save(session))
+        Boxes::show(session.windows, ShellMessages::noFile);
 }
 
 } // namespace

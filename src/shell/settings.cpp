@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "boxes.h"
 #include "credential_block.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
@@ -28,9 +29,8 @@ QString storableLastDirectory(const Session &session)
 
 void Settings::askUpdatePreference(Platform::WindowSystem &windows)
 {
-    const Platform::Answer answer = windows.messageBox(SettingsText::updateQuestionTitle,
-                                                       SettingsText::updateQuestionText, Platform::Buttons::YesNo);
-    checkForUpdates = answer == Platform::Answer::Yes ? SettingsText::yes : SettingsText::no;
+    const bool yes = Boxes::askYes(windows, {SettingsText::updateQuestionTitle, SettingsText::updateQuestionText});
+    checkForUpdates = yes ? SettingsText::yes : SettingsText::no;
 }
 
 namespace SettingsFile {

@@ -40,7 +40,7 @@ int ReceiveFile(Platform::TcpClient &connection, const QString &path, int stallM
 
     const QString partialPath = path + UpdateMessages::partialSuffix;
     Platform::Files::BinaryFileWriter file;
-    file.create(partialPath);
+    const bool created = file.create(partialPath);
     qint64 received = filled - lengthSize;
     file.write(block + lengthSize, received);
 
@@ -58,11 +58,12 @@ int ReceiveFile(Platform::TcpClient &connection, const QString &path, int stallM
     }
 
     // Without a file the transfer has still been read to its end, and fails.
-    if (!file.isOpen())
+    if (!created)
         return 0;
     const bool stored = file.finish();
     if (stored && received == announced && Platform::Files::renameFile(partialPath, path))
         return 1;
-    Platform::Files::deleteFile(partialPath);
+    // The transfer has failed whether or not the partial file goes.
+    (void)Platform::Files::deleteFile(partialPath);
     return 0;
 }

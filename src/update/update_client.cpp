@@ -14,7 +14,6 @@
 
 #include <array>
 
-using Platform::Buttons;
 using Platform::TcpClient;
 
 namespace {
@@ -24,11 +23,6 @@ constexpr int pollPauseMilliseconds = 1;
 
 // Set by the first check that finds the network working; later checks trust it.
 bool networkReady = false;
-
-void show(Platform::WindowSystem &windows, const UpdateMessages::Box &box)
-{
-    windows.messageBox(box.title.toString(), box.text.toString(), Buttons::Ok);
-}
 
 // Anything under the marker's name, an empty file or a folder included, points
 // the check to the farm's own server.
@@ -61,7 +55,7 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
 
     if (!networkReady) {
         if (!TcpClient::networkAvailable()) {
-            show(windows, UpdateMessages::networkError);
+            Boxes::show(windows, UpdateMessages::networkError);
             return Continuation::Continue;
         }
         networkReady = true;
@@ -74,7 +68,7 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
     if (!connection.connectToHost(updateHost(session.context), session.context.updatePort,
                                   limits.connectMilliseconds)) {
         windows.closeWindow(Window::UpdateConnecting);
-        show(windows, UpdateMessages::notAvailable);
+        Boxes::show(windows, UpdateMessages::notAvailable);
         return Continuation::Continue;
     }
     connection.send((UpdateMessages::greetingBefore + version + UpdateMessages::greetingAfter).toUtf8());
@@ -83,7 +77,7 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
     windows.closeWindow(Window::UpdateConnecting);
     if (state == TcpClient::PollResult::Nothing) {
         // A server that accepts but never answers counts as one that is not there.
-        show(windows, UpdateMessages::notAvailable);
+        Boxes::show(windows, UpdateMessages::notAvailable);
         return Continuation::Continue;
     }
 
@@ -93,13 +87,11 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
         const QString text = replyText(reply.data(), received);
         if (!versionIsOlder(version, serverVersion(text))) {
             if (showUpToDate == 1)
-                show(windows, UpdateMessages::upToDate);
+                Boxes::show(windows, UpdateMessages::upToDate);
             return Continuation::Continue;
         }
-        const Platform::Answer answer = windows.messageBox(
-            UpdateMessages::updateTitle.toString(),
-            UpdateMessages::newVersionBefore + text + UpdateMessages::newVersionAfter, Buttons::YesNo);
-        if (answer != Platform::Answer::Yes)
+        const QString question = UpdateMessages::newVersionBefore + text + UpdateMessages::newVersionAfter;
+        if (!Boxes::askYes(windows, {UpdateMessages::updateTitle, question}))
             return Continuation::Continue;
         connection.send(UpdateMessages::downloadRequest.toUtf8());
     }

@@ -9,8 +9,6 @@
 #include "status_window.h"
 #include "update_messages.h"
 
-using Platform::Buttons;
-
 Continuation downloadUpdate(Session &session, Platform::TcpClient &connection)
 {
     Platform::WindowSystem &windows = session.windows;
@@ -22,12 +20,11 @@ Continuation downloadUpdate(Session &session, Platform::TcpClient &connection)
     windows.closeWindow(Window::UpdateDownloading);
 
     if (received != 1) {
-        windows.messageBox(UpdateMessages::transferError.title.toString(),
-                           UpdateMessages::transferError.text.toString(), Buttons::Ok);
+        Boxes::show(windows, UpdateMessages::transferError);
         return Continuation::Continue;
     }
-    windows.messageBox(UpdateMessages::updateTitle.toString(),
-                       UpdateMessages::downloadedBefore + base + UpdateMessages::downloadedAfter, Buttons::Ok);
+    const QString downloaded = UpdateMessages::downloadedBefore + base + UpdateMessages::downloadedAfter;
+    Boxes::show(windows, {UpdateMessages::updateTitle, downloaded});
     session.opener.open(base);
     connection.close();
     return Continuation::EndProgram;

@@ -1,23 +1,21 @@
 #pragma once
 
+#include "shell/boxes.h"
+
 #include <QStringView>
 
 // Every title, text, window title, file name and wire text of the update
 // client, in one place.
 namespace UpdateMessages {
 
-struct Box
-{
-    QStringView title;
-    QStringView text;
-};
+using Boxes::BoxText;
 
 inline constexpr QStringView updateTitle = u"KORVObinder update";
 
-inline constexpr Box networkError{u"Error", u"Can't initialize the network !"};
-inline constexpr Box notAvailable{updateTitle, u"The KORVO update server is currently not available."};
-inline constexpr Box upToDate{updateTitle, u"Your KORVObinder version is up to date."};
-inline constexpr Box transferError{updateTitle, u"An error has occurred during the transfer!"};
+inline constexpr BoxText networkError{u"Error", u"Can't initialize the network !"};
+inline constexpr BoxText notAvailable{updateTitle, u"The KORVO update server is currently not available."};
+inline constexpr BoxText upToDate{updateTitle, u"Your KORVObinder version is up to date."};
+inline constexpr BoxText transferError{updateTitle, u"An error has occurred during the transfer!"};
 
 // The newer-version question: these two around the whole reply text.
 inline constexpr QStringView newVersionBefore = u"New KORVObinder version detected: v";

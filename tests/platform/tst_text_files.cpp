@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 using namespace Platform;
@@ -19,6 +20,10 @@ QStringList names(const QString &directory)
     result.sort();
     return result;
 }
+
+// A copy would close the one file twice.
+static_assert(!std::is_copy_constructible_v<Files::TextFileWriter> &&
+              !std::is_copy_assignable_v<Files::TextFileWriter>);
 
 } // namespace
 
@@ -34,6 +39,7 @@ private Q_SLOTS:
     void readerOpenFailsOnMissingFile();
     void writerBytes();
     void writerAfterCloseHasNoEffect();
+    void writerReportsAFullDisk();
 
     void atomicWriteNarrowsAnOlderMode();
     void atomicWriteFailsWithoutTouchingTheOldFile();
@@ -130,10 +136,31 @@ void TestTextFiles::writerAfterCloseHasNoEffect()
     Files::TextFileWriter writer;
     QVERIFY(writer.create(path));
     writer.writeLine(QStringLiteral("kept"));
-    writer.close();
+    QVERIFY(writer.finish());
     QVERIFY(!writer.isOpen());
     writer.writeLine(QStringLiteral("lost"));
     QCOMPARE(readFile(path), QByteArrayLiteral("kept\n"));
+}
+
+void TestTextFiles::writerReportsAFullDisk()
+{
+    const QString path = m_path + QStringLiteral("/KORVObinder.log");
+    const QString line(100, u'x');
+    bool finished = true;
+    {
+        const FileSizeLimit fullDisk(4096, FileSizeLimit::Overstep::FailsTheWrite);
+        QVERIFY(fullDisk.active());
+        Files::TextFileWriter writer;
+        QVERIFY(writer.create(path));
+        for (int i = 0; i < 100; ++i)
+            writer.writeLine(line);
+        finished = writer.finish();
+    }
+    QVERIFY(!finished);
+
+    Files::TextFileWriter nowhere;
+    QVERIFY(!nowhere.create(m_path + QStringLiteral("/missing/KORVObinder.log")));
+    QVERIFY(!nowhere.finish());
 }
 
 void TestTextFiles::atomicWriteNarrowsAnOlderMode()
