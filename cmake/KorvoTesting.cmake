@@ -12,3 +12,17 @@ function(korvo_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         TIMEOUT 300)
 endfunction()
+
+# korvo_add_tests(LIBS <targets...> [SOURCES <shared files...>])
+#
+# Every tst_*.cpp of the calling folder becomes one test executable of its own,
+# named after the file, linked with LIBS and built with the shared SOURCES. A
+# test that needs more links or definitions gets them by its name afterwards.
+function(korvo_add_tests)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${tests})
+        get_filename_component(name ${source} NAME_WE)
+        korvo_add_test(${name} SOURCES ${source} ${ARG_SOURCES} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()

@@ -2,7 +2,7 @@
 # it is missing. Debian 12 (as root, with apt-get) and macOS (with Homebrew).
 
 korvo_debian_packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    p7zip-full xvfb xauth poppler-utils fonts-dejavu-core)
+    p7zip-full xvfb xauth poppler-utils fonts-dejavu-core clang-format git)
 
 korvo_ensure_dependencies() {
     case "$(uname -s)" in
@@ -19,6 +19,7 @@ korvo_ensure_dependencies() {
             brew install p7zip || brew install sevenzip
         command -v cmake >/dev/null || brew install cmake
         command -v ninja >/dev/null || brew install ninja
+        command -v clang-format >/dev/null || brew install clang-format
         export CMAKE_PREFIX_PATH="$(brew --prefix qt)${CMAKE_PREFIX_PATH:+:$CMAKE_PREFIX_PATH}"
         ;;
     *)

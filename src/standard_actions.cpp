@@ -2,9 +2,8 @@
 
 #include "links/web_actions.h"
 #include "prepare/project_check.h"
-#include "update/update_client.h"
-
 #include "shell/session.h"
+#include "update/update_client.h"
 
 Actions standardActions()
 {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringView>
-
 #include <array>
 
 // The constant record of one 3D application; every per-application rule of the

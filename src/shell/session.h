@@ -17,8 +17,7 @@ struct Session
         : context(context)
         , windows(windows)
         , opener(opener)
-    {
-    }
+    {}
 
     const Platform::AppContext context;
     Platform::WindowSystem &windows;

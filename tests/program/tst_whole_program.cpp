@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using Platform::Answer;
@@ -44,6 +45,41 @@ QStringList archivedNames(const QString &archive)
     }
     names.sort();
     return names;
+}
+
+// The format 7za reads the archive as, whatever its name says.
+QString archiveType(const QString &archive)
+{
+    QProcess sevenZip;
+    sevenZip.start(sevenZipProgram(), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
+    if (!sevenZip.waitForFinished(60000))
+        return {};
+    for (const QString &line : QString::fromUtf8(sevenZip.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(QLatin1String("Type = ")))
+            return line.mid(7).trimmed();
+    }
+    return {};
+}
+
+// The log file the farm receives in the archive, line by line, with the moment
+// of the run (the date line, the seconds) replaced by placeholders once it has its form.
+QStringList archivedLog(const QString &archive)
+{
+    QProcess sevenZip;
+    sevenZip.start(sevenZipProgram(),
+                   {QStringLiteral("e"), QStringLiteral("-so"), archive, QStringLiteral("KORVObinder.log")});
+    if (!sevenZip.waitForFinished(60000))
+        return {};
+    QStringList lines = QString::fromUtf8(sevenZip.readAllStandardOutput()).split(u'\n');
+    static const QRegularExpression date(QStringLiteral("^Date: \\d{4}-\\d\\d-\\d\\d - Hour: \\d\\d:\\d\\d:\\d\\d$"));
+    static const QRegularExpression seconds(
+        QStringLiteral("^(The project has been successfully compressed in )\\d+( seconds\\.)$"));
+    for (QString &line : lines) {
+        if (date.match(line).hasMatch())
+            line = QStringLiteral("{date}");
+        line.replace(seconds, QStringLiteral("\\1{seconds}\\2"));
+    }
+    return lines;
 }
 
 } // namespace
@@ -99,6 +135,18 @@ void TestWholeProgram::preparesTheExampleProject()
                           QStringLiteral("images/sky_backdrop.png"), QStringLiteral("objects"),
                           QStringLiteral("objects/crate.lwo"), QStringLiteral("scenes"),
                           QStringLiteral("scenes/crate_turntable.lws")}));
+    // Maximum compression writes the 7z format under the LightWave extension.
+    QCOMPARE(archiveType(archive), QStringLiteral("7z"));
+    // Every line ends with a line feed, so the split leaves an empty text after the last.
+    QCOMPARE(archivedLog(archive),
+             (QStringList{
+                 QStringLiteral("KORVObinder v1.6"), QStringLiteral("{date}"),
+                 QStringLiteral("KORVObinder is gathering all files in the project directory..."), QString(),
+                 QStringLiteral("KORVObinder is compressing the project..."), QString(),
+                 QStringLiteral("The project has been successfully compressed in {seconds} seconds."), QString(),
+                 QStringLiteral("The project has been prepared in ") + ts.base() + QStringLiteral("/archive."),
+                 QStringLiteral("Project name: crate_turntable.vul"), QStringLiteral("Project archive size: 0.00 MB"),
+                 QString(), QStringLiteral("Your project is now ready to render!"), QString()}));
     QCOMPARE(ts.opener.opened, (QStringList{ts.base() + QStringLiteral("/Checklist_Lightwave.txt"),
                                             ts.base() + QStringLiteral("/archive")}));
     QVERIFY(!QFile::exists(ts.base() + QStringLiteral("/KORVObinder.log")));

@@ -1,4 +1,3 @@
-#include "platform/clock.h"
 #include "platform/desktop_opener.h"
 
 #include <QDir>
@@ -8,18 +7,16 @@
 
 using namespace Platform;
 
-class TestDesktopOpenerAndClock : public QObject
+class TestDesktopOpener : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
     void openerGetsTheTargetAsOneArgument_data();
     void openerGetsTheTargetAsOneArgument();
-    void clockNeverRunsBackwards();
-    void localDateTimeIsLocal();
 };
 
-void TestDesktopOpenerAndClock::openerGetsTheTargetAsOneArgument_data()
+void TestDesktopOpener::openerGetsTheTargetAsOneArgument_data()
 {
     QTest::addColumn<QString>("target");
     QTest::newRow("web page with query") << QStringLiteral("https://www.example.test/login.php?user=a b&pass=c%20d");
@@ -27,7 +24,7 @@ void TestDesktopOpenerAndClock::openerGetsTheTargetAsOneArgument_data()
     QTest::newRow("file with tab and line feed") << QStringLiteral("/tmp/odd\tname\nhere.txt");
 }
 
-void TestDesktopOpenerAndClock::openerGetsTheTargetAsOneArgument()
+void TestDesktopOpener::openerGetsTheTargetAsOneArgument()
 {
     QFETCH(QString, target);
     // A stand-in for the system's opener, found first along the search path, records its arguments.
@@ -57,25 +54,5 @@ void TestDesktopOpenerAndClock::openerGetsTheTargetAsOneArgument()
     QCOMPARE(recorded.readAll(), QByteArray("1\0", 2) + target.toUtf8() + '\0');
 }
 
-void TestDesktopOpenerAndClock::clockNeverRunsBackwards()
-{
-    qint64 previous = milliseconds();
-    QVERIFY(previous >= 0);
-    for (int i = 0; i < 1000; ++i) {
-        const qint64 now = milliseconds();
-        QVERIFY(now >= previous);
-        previous = now;
-    }
-}
-
-void TestDesktopOpenerAndClock::localDateTimeIsLocal()
-{
-    const QDateTime before = QDateTime::currentDateTime();
-    const QDateTime now = localDateTime();
-    QCOMPARE(now.timeSpec(), Qt::LocalTime);
-    QVERIFY(now >= before);
-    QVERIFY(now <= QDateTime::currentDateTime());
-}
-
-QTEST_GUILESS_MAIN(TestDesktopOpenerAndClock)
-#include "tst_desktop_opener_and_clock.moc"
+QTEST_GUILESS_MAIN(TestDesktopOpener)
+#include "tst_desktop_opener.moc"
