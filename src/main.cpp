@@ -1,6 +1,6 @@
-#include "build_config.h"
 #include "platform/desktop_opener.h"
 #include "platform/qt_window_system.h"
+#include "program_context.h"
 #include "shell/session.h"
 #include "standard_actions.h"
 
@@ -34,13 +34,8 @@ int main(int argc, char *argv[])
 
     QApplication application(argc, argv);
 
-    Platform::AppContext context;
-    context.baseDirectory = QStringLiteral(KORVO_BASE_DIRECTORY);
-    context.webHost = QStringLiteral(KORVO_WEB_HOST);
-    context.publicUpdateHost = QStringLiteral(KORVO_PUBLIC_UPDATE_HOST);
-    context.localUpdateHost = QStringLiteral(KORVO_LOCAL_UPDATE_HOST);
+    Platform::AppContext context = programContext();
     context.locale = QLocale::system();
-    context.sevenZipFollowsLinks = KORVO_SEVENZIP_FOLLOWS_LINKS;
 
     Platform::QtWindowSystem windows;
     Platform::SystemDesktopOpener opener;

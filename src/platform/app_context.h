@@ -8,21 +8,22 @@ namespace Platform {
 // Bounds on the update client's waits, so that a silent server never hangs the program.
 struct UpdateLimits
 {
-    int connectMilliseconds = 15000;
-    int replyMilliseconds = 30000;
-    int transferStallMilliseconds = 60000;
+    int connectMilliseconds = 0;
+    int replyMilliseconds = 0;
+    int transferStallMilliseconds = 0;
 };
 
 // The program-wide values that every component receives from one place, so
 // that tests can run the whole program against a temporary base directory.
+// The layer holds none of them: main() hands in the program's own.
 struct AppContext
 {
-    QString programVersion = QStringLiteral("1.6");
+    QString programVersion;
     QString baseDirectory;
     QString webHost;
     QString publicUpdateHost;
     QString localUpdateHost;
-    quint16 updatePort = 6789;
+    quint16 updatePort = 0;
     UpdateLimits updateLimits;
     QLocale locale = QLocale::c();
     // True when the base directory's 7za packs what a symbolic link points to by
