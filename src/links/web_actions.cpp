@@ -12,11 +12,11 @@ namespace WebActions {
 
 namespace {
 
-// Reads the application and the account at the moment of the press; an
-// application without pages (none chosen) opens nothing.
+// Reads the application and the account at the moment of the press; before
+// an application has been chosen nothing opens.
 void openPage(Session &session, WebPages::Control control)
 {
-    const WebPages::Page *page = WebPages::find(session.applicationName(), control);
+    const WebPage *page = WebPages::find(session.application, control);
     if (!page)
         return;
     session.opener.open(

@@ -29,7 +29,10 @@ inline QString invalidProjectTitle(QStringView application)
     return u"Error: not a valid " + application.toString() + u" project!";
 }
 inline constexpr QStringView noScenesSubdirectory = u"There is no 'scenes' subdirectory in your project directory!";
-inline constexpr QStringView missingWorkspace = u"The 'workspace.mel' file is missing in your project directory!";
+inline QString missingRequiredFile(QStringView file)
+{
+    return u"The '" + file.toString() + u"' file is missing in your project directory!";
+}
 
 inline QString noScene(QStringView extension, bool inScenesSubdirectory)
 {

@@ -131,16 +131,16 @@ bool layoutIsValid(Session &session, const QString &projectDirectory)
             return false;
         }
     }
-    if (ProjectLayout::is(*profile, ProjectLayout::maya) &&
-        Files::fileSize(projectDirectory + ProjectLayout::mayaWorkspaceFile.toString()) == Files::Missing) {
-        rejectProject(session, CheckMessages::missingWorkspace.toString(), projectDirectory);
+    if (!profile->requiredFile.isEmpty() &&
+        Files::fileSize(projectDirectory + profile->requiredFile.toString()) == Files::Missing) {
+        rejectProject(session, CheckMessages::missingRequiredFile(profile->requiredFile), projectDirectory);
         return false;
     }
     return true;
 }
 
 // The top level of the scene folder only; directories never count, nor do
-// Cinema4D's referenced scenes.
+// the referenced scenes of an application that keeps them beside the main one.
 SceneScan scanScenes(const QString &sceneFolder, const ApplicationProfile *profile)
 {
     SceneScan scan;
@@ -149,11 +149,11 @@ SceneScan scanScenes(const QString &sceneFolder, const ApplicationProfile *profi
     // A folder that cannot be listed holds no scene, which the count reports.
     QList<Files::DirectoryEntry> entries;
     (void)Files::listDirectory(sceneFolder, profile->scenePattern.toString(), entries);
-    const bool skipReferences = ProjectLayout::is(*profile, ProjectLayout::cinema4d);
+    const QStringView references = profile->ignoredScenePrefix;
     for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
         if (entry.isDirectory)
             continue;
-        if (skipReferences && entry.name.startsWith(ProjectLayout::cinema4dReferencePrefix))
+        if (!references.isEmpty() && entry.name.startsWith(references))
             continue;
         ++scan.count;
         scan.sceneName = entry.name;
@@ -208,7 +208,7 @@ void prepareProject(Session &session)
     if (!SceneName::normalise(session, projectDirectory, profile, sceneName))
         return;
     QStringList missingFilesLog;
-    if (ProjectLayout::is(profile, ProjectLayout::lightwave) &&
+    if (profile.lightwaveRequirements &&
         (!LightwaveRequirements::check(session, projectDirectory) ||
          !MissingFiles::confirm(session, projectDirectory, sceneFile(projectDirectory, profile, sceneName),
                                 missingFilesLog)))

@@ -29,9 +29,9 @@ bool renameScene(Session &session, const QString &folderPrefix, const QString &f
 
 namespace SceneName {
 
-QString withoutGatheredText(const QString &name)
+QString withoutText(const QString &name, QStringView text)
 {
-    return QString(name).remove(ProjectLayout::terragenGatheredText.toString());
+    return QString(name).remove(text.toString());
 }
 
 QString withUnderscores(const QString &name)
@@ -58,8 +58,9 @@ bool normalise(Session &session, const QString &projectDirectory, const Applicat
 {
     const QString prefix = ProjectLayout::sceneFolderPrefix(projectDirectory, profile);
 
-    if (ProjectLayout::is(profile, ProjectLayout::terragen)) {
-        const QString newName = withoutGatheredText(sceneName);
+    // Text an application adds to the name of its own accord (Terragen's " (gathered)").
+    if (!profile.removedSceneText.isEmpty()) {
+        const QString newName = withoutText(sceneName, profile.removedSceneText);
         if (newName != sceneName) {
             if (!renameScene(session, prefix, sceneName, newName))
                 return false;

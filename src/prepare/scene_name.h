@@ -13,8 +13,8 @@ namespace SceneName {
 
 inline constexpr qsizetype maximumBaseLength = 20;
 
-// The name with every " (gathered)" removed (Terragen only).
-QString withoutGatheredText(const QString &name);
+// The name with every occurrence of `text` removed.
+QString withoutText(const QString &name, QStringView text);
 // Every blank (U+0020 only) replaced by "_".
 QString withUnderscores(const QString &name);
 // Every occurrence of `extension` removed ignoring case, the other dots turned

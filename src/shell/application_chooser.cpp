@@ -16,20 +16,6 @@ constexpr QSize contentSize(367, 60);
 // Where the chooser opens when no window is active to centre it over.
 constexpr QPoint fallbackPosition(222, 258);
 
-// The one application offered; the other profiles have no button.
-constexpr int offeredProfile = 22;
-constexpr QRect offeredButtonGeometry(95, 10, 170, 40);
-constexpr QStringView offeredButtonCaption = u"LIGHTWAVE";
-
-const ApplicationProfile *profileForGadget(int gadget)
-{
-    for (const ApplicationProfile &profile : applicationProfiles) {
-        if (profile.chooserNumber == gadget)
-            return &profile;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 Continuation choose(Session &session)
@@ -46,7 +32,12 @@ Continuation choose(Session &session)
     if (!windows.openWindow(layout))
         return Continuation::Continue;
 
-    windows.addButton(Window::Chooser, offeredProfile, offeredButtonGeometry, offeredButtonCaption.toString(), true);
+    // Only the profiles with a caption are offered.
+    for (const ApplicationProfile &profile : applicationProfiles) {
+        if (!profile.chooserCaption.isEmpty())
+            windows.addButton(Window::Chooser, profile.chooserNumber, profile.chooserButton,
+                              profile.chooserCaption.toString(), true);
+    }
     session.application = nullptr;
 
     // Every other event, the main window's buttons included, is read and lost.
@@ -54,7 +45,7 @@ Continuation choose(Session &session)
     while (!session.application && !closeRequested) {
         const Platform::Event event = windows.waitEvent();
         if (event.kind == Platform::EventKind::Gadget)
-            session.application = profileForGadget(event.gadget);
+            session.application = profileByChooserNumber(event.gadget);
         closeRequested = event.kind == Platform::EventKind::CloseRequest;
     }
 

@@ -8,3 +8,12 @@ const ApplicationProfile *profileByName(QStringView name)
     }
     return nullptr;
 }
+
+const ApplicationProfile *profileByChooserNumber(int gadget)
+{
+    for (const ApplicationProfile &profile : applicationProfiles) {
+        if (profile.chooserNumber == gadget)
+            return &profile;
+    }
+    return nullptr;
+}

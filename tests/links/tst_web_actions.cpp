@@ -29,7 +29,7 @@ private Q_SLOTS:
     void accountIsReadAtThePress();
     void noApplicationOpensNothing_data();
     void noApplicationOpensNothing();
-    void applicationNameIsComparedExactly();
+    void profileWithoutPagesOpensNothing();
     void readHelp_data();
     void readHelp();
     void readHelpWithoutApplication();
@@ -226,9 +226,16 @@ void TestWebActions::noApplicationOpensNothing()
     QVERIFY(ts.windows.shown.isEmpty());
 }
 
-void TestWebActions::applicationNameIsComparedExactly()
+void TestWebActions::profileWithoutPagesOpensNothing()
 {
-    static constexpr ApplicationProfile lowerCaseMaya{u"maya", 21, u".mb", u"*.mb", true, u".vua", u"/x.txt"};
+    // Pages hang on the profile's row, not on its name: a Maya of another spelling has none.
+    static constexpr ApplicationProfile lowerCaseMaya{.name = u"maya",
+                                                      .chooserNumber = 21,
+                                                      .sceneExtension = u".mb",
+                                                      .scenePattern = u"*.mb",
+                                                      .inScenesSubdirectory = true,
+                                                      .archiveExtension = u".vua",
+                                                      .checklistFile = u"/x.txt"};
     TestSession ts;
     ts.session->application = &lowerCaseMaya;
 
