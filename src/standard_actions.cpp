@@ -15,8 +15,8 @@ Actions standardActions()
     actions.estimate = WebActions::estimate;
     actions.about = WebActions::about;
     actions.readHelp = WebActions::readHelp;
-    actions.checkForUpdates = [](Session &session, int showUpToDate) {
-        return CheckForUpdates(session, session.context.programVersion, showUpToDate);
+    actions.checkForUpdates = [](Session &session, bool showUpToDate) {
+        return UpdateClient::checkForUpdates(session, session.context.programVersion, showUpToDate);
     };
     return actions;
 }

@@ -2,7 +2,7 @@
 //
 // The reference server (a separate process, so that its memory does not count)
 // serves a sparse update file over loopback. Each round receives it once with
-// a plain reader and once with ReceiveFile, both writing to disk with 1024-byte
+// a plain reader and once with receiveFile, both writing to disk with 1024-byte
 // receives; the throughput ratio and the peak resident memory of this process
 // during each receiver are printed.
 
@@ -66,10 +66,10 @@ Measurement receiveFile(quint16 port, const QString &target)
     connection.send("KORVObinder-update   (Mac)");
     QElapsedTimer timer;
     timer.start();
-    const int stored = ReceiveFile(connection, target, 60000);
+    const bool stored = UpdateClient::receiveFile(connection, target, 60000);
     measurement.nanoseconds = timer.nsecsElapsed();
     measurement.peakKiB = ProcessMemory::peakResidentKiB();
-    measurement.bytes = stored == 1 ? QFile(target).size() : -1;
+    measurement.bytes = stored ? QFile(target).size() : -1;
     return measurement;
 }
 
@@ -144,7 +144,7 @@ int main(int argc, char *argv[])
             QFile::remove(target);
         }
         print(round, "plain reader", plain);
-        print(round, "ReceiveFile", received);
+        print(round, "receiveFile", received);
         complete = complete && plain.bytes == size && received.bytes == size;
         plainTotal.nanoseconds += plain.nanoseconds;
         plainTotal.peakKiB = std::max(plainTotal.peakKiB, plain.peakKiB);
@@ -158,9 +158,9 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    std::printf("throughput ratio ReceiveFile / plain reader: %.3f (goal >= 0.9)\n",
+    std::printf("throughput ratio receiveFile / plain reader: %.3f (goal >= 0.9)\n",
                 double(plainTotal.nanoseconds) / double(receiveTotal.nanoseconds));
-    std::printf("peak resident over idle: ReceiveFile %+.1f MiB, plain reader %+.1f MiB (goal: a few MB)\n",
+    std::printf("peak resident over idle: receiveFile %+.1f MiB, plain reader %+.1f MiB (goal: a few MB)\n",
                 double(receiveTotal.peakKiB - idleKiB) / 1024, double(plainTotal.peakKiB - idleKiB) / 1024);
     return 0;
 }

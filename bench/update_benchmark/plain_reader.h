@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The yardstick for ReceiveFile: the same framed stream read with plain
+// The yardstick for receiveFile: the same framed stream read with plain
 // system receives of 1024 bytes and written with the C library, nothing else.
 namespace PlainReader {
 

@@ -4,7 +4,7 @@
 
 #include <QStringView>
 
-// Every title and text the web and help actions show, and the guide's name.
+// Every title and text the web and help actions show.
 namespace LinksMessages {
 
 inline constexpr QStringView aboutTitle = u"About KORVObinder";
@@ -14,9 +14,6 @@ inline constexpr QStringView aboutNameIndent = u"                    ";
 inline constexpr QStringView aboutName = u"KORVObinder ";
 inline constexpr QStringView copyrightLine = u"\u00A9 2026 KORVO Render Farm. All rights reserved.";
 inline constexpr QStringView aboutHostIndent = u"               ";
-
-// Appended to the base directory.
-inline constexpr QStringView guideFile = u"/KORVObinder_Mac.pdf";
 
 inline constexpr Boxes::BoxText guideMissing{Boxes::errorTitle, u"The KORVObinder_Mac.pdf file cannot be found!"};
 

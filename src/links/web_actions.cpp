@@ -4,6 +4,7 @@
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
+#include "shell/base_directory.h"
 #include "shell/boxes.h"
 #include "shell/session.h"
 #include "web_pages.h"
@@ -59,7 +60,7 @@ void about(Session &session)
 // The guide does not depend on the application, so it opens also before one is chosen.
 void readHelp(Session &session)
 {
-    const QString guide = session.context.baseDirectory + LinksMessages::guideFile;
+    const QString guide = session.context.baseDirectory + BaseDirectory::guideFile;
     if (Platform::Files::fileSize(guide) > 0) {
         session.opener.open(guide);
         return;

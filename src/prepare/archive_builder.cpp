@@ -8,6 +8,7 @@
 #include "platform/window_system.h"
 #include "preparation_log.h"
 #include "shell/application_profile.h"
+#include "shell/base_directory.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "text_helpers.h"
@@ -38,12 +39,12 @@ struct Compression
 
 QString sevenZipPath(const Session &session)
 {
-    return session.context.baseDirectory + Text::sevenZipFile;
+    return session.context.baseDirectory + BaseDirectory::sevenZip;
 }
 
 QString scratchPath(const Session &session)
 {
-    return session.context.baseDirectory + Text::scratchDirectory;
+    return session.context.baseDirectory + BaseDirectory::scratchFolder;
 }
 
 void clearScratchDirectory(const Session &session)
@@ -165,7 +166,7 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension)
 
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile)
 {
-    return baseDirectory + Text::archiveDirectory + u'/' + archiveBaseName(sceneName, profile.sceneExtension) +
+    return baseDirectory + BaseDirectory::archiveFolder + u'/' + archiveBaseName(sceneName, profile.sceneExtension) +
            profile.archiveExtension;
 }
 

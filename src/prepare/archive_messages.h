@@ -51,12 +51,6 @@ inline constexpr QStringView logKeptAs = u" It is kept as %1.";
 inline constexpr QStringView sevenZipExitCode = u"7za ended with exit code %1:";
 inline constexpr QStringView sevenZipStopped = u"7za was stopped before the end of the compression:";
 
-// Names inside the base directory.
-inline constexpr QStringView sevenZipFile = u"/7za";
-inline constexpr QStringView scratchDirectory = u"/temp";
-inline constexpr QStringView archiveDirectory = u"/archive";
-inline constexpr QStringView logFile = u"/KORVObinder.log";
-inline constexpr QStringView errorLogFile = u"/ERROR_KORVObinder.log";
 // Every plain file directly inside the scratch directory ("*.*" stands for every entry).
 inline constexpr QStringView scratchPattern = u"*.*";
 // The name 7za writes under when maximum speed was chosen: it picks the zip format from it.

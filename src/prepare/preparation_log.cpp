@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/desktop_opener.h"
 #include "platform/window_system.h"
+#include "shell/base_directory.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 
@@ -88,7 +89,7 @@ void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archive
     addLine({});
     addBoxLine(Text::preparedBoxPrefix + base + Text::preparedSuffix);
     addFileLine(Text::preparedFilePrefix + base + Text::preparedSuffix);
-    m_session.opener.open(base + Text::archiveDirectory);
+    m_session.opener.open(base + BaseDirectory::archiveFolder);
     addLine(Text::projectNamePrefix + archivePath.mid(archivePath.lastIndexOf(u'/') + 1));
     addLine(Text::archiveSizePrefix + archiveSizeText(archiveSize, m_session.context.locale) + Text::archiveSizeSuffix);
     addLine({});
@@ -128,12 +129,12 @@ bool PreparationLog::keepAsErrorLog()
 
 QString PreparationLog::filePath() const
 {
-    return m_session.context.baseDirectory + Text::logFile;
+    return m_session.context.baseDirectory + BaseDirectory::logFile;
 }
 
 QString PreparationLog::errorFilePath() const
 {
-    return m_session.context.baseDirectory + Text::errorLogFile;
+    return m_session.context.baseDirectory + BaseDirectory::errorLogFile;
 }
 
 void PreparationLog::closeFile()

@@ -49,7 +49,7 @@ QString withoutExtraDots(const QString &name, QStringView extension)
 
 QString shortened(const QString &name, QStringView extension)
 {
-    if (TextBefore(name, QStringLiteral(".")).size() <= maximumBaseLength)
+    if (textBefore(name, QStringLiteral(".")).size() <= maximumBaseLength)
         return {};
     return leftWithoutSplitPair(name, maximumBaseLength) + extension.toString().toLower();
 }

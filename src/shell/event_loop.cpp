@@ -15,7 +15,7 @@ void run(const std::function<void(Session &)> &handler, Session &session)
 
 Continuation checkForUpdates(const Actions &actions, Session &session)
 {
-    constexpr int showUpToDate = 1;
+    constexpr bool showUpToDate = true;
     return actions.checkForUpdates ? actions.checkForUpdates(session, showUpToDate) : Continuation::Continue;
 }
 

@@ -24,7 +24,7 @@ constexpr quint32 logBoxText = 0x000000;
 
 constexpr QRect progressBarGeometry(4, 610, 439, 28);
 
-struct ButtonSpec
+struct ButtonLayout
 {
     int gadget;
     QRect geometry;
@@ -32,7 +32,7 @@ struct ButtonSpec
 };
 
 // In the order in which they are created.
-constexpr std::array<ButtonSpec, 8> buttons{{
+constexpr std::array<ButtonLayout, 8> buttons{{
     {Gadget::PrepareProject, QRect(6, 572, 136, 18), u"Prepare project"},
     {Gadget::Estimate, QRect(151, 572, 136, 18), u"Estimate"},
     {Gadget::Upload, QRect(296, 572, 132, 18), u"Upload"},
@@ -87,7 +87,7 @@ bool open(Session &session, int logoImage, QSize logoSize)
     windows.addImage(Window::Main, Gadget::Logo, logoGeometry(logoImage, logoSize), logoImage);
     windows.addTextBox(Window::Main, Gadget::LogBox, logBoxGeometry, logBoxBackground, logBoxText);
     windows.addProgressBar(Window::Main, Gadget::ProgressBar, progressBarGeometry, 0, ProgressMaximum);
-    for (const ButtonSpec &button : buttons)
+    for (const ButtonLayout &button : buttons)
         windows.addButton(Window::Main, button.gadget, button.geometry, button.caption.toString());
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "account_setup.h"
 #include "application_chooser.h"
+#include "base_directory.h"
 #include "boxes.h"
 #include "event_loop.h"
 #include "logo.h"
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr int exitStatus = 0;
-constexpr int automaticCheck = 0;
+// The automatic check at start-up says nothing when the version is up to date.
+constexpr bool showUpToDate = false;
 
 // Only these two folders are made; a failure shows later, when files there cannot be created.
 void ensureDirectory(const QString &path)
@@ -35,7 +37,7 @@ bool startUp(Session &session, const Actions &actions)
 
     const QString &base = session.context.baseDirectory;
     ensureDirectory(base);
-    ensureDirectory(base + QStringLiteral("/archive"));
+    ensureDirectory(base + BaseDirectory::archiveFolder);
     settings.lastDirectory = base;
 
     if (!SettingsFile::load(session) && !AccountSetup::firstRun(session))
@@ -43,7 +45,7 @@ bool startUp(Session &session, const Actions &actions)
 
     // Exactly "Yes": any other text, "yes" included, skips the check.
     if (settings.checkForUpdates == QLatin1String("Yes") && actions.checkForUpdates &&
-        actions.checkForUpdates(session, automaticCheck) == Continuation::EndProgram)
+        actions.checkForUpdates(session, showUpToDate) == Continuation::EndProgram)
         return false;
 
     session.checklistShown = false;

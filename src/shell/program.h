@@ -23,7 +23,7 @@ struct Actions
     std::function<void(Session &)> estimate;
     std::function<void(Session &)> about;
     std::function<void(Session &)> readHelp;
-    std::function<Continuation(Session &, int showUpToDate)> checkForUpdates;
+    std::function<Continuation(Session &, bool showUpToDate)> checkForUpdates;
 };
 
 // Start-up, the application choice, the event loop and the shutdown. Returns

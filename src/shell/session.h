@@ -27,6 +27,8 @@ struct Session
     // None until the chooser has set it; then fixed for the run.
     const ApplicationProfile *application = nullptr;
     bool checklistShown = false;
+    // Set by the first update check that finds the network working; later checks trust it.
+    bool networkReady = false;
 
     QString applicationName() const { return application ? application->name.toString() : QString(); }
 };

@@ -1,5 +1,6 @@
 #include "settings.h"
 
+#include "base_directory.h"
 #include "boxes.h"
 #include "credential_block.h"
 #include "platform/files.h"
@@ -37,7 +38,7 @@ namespace SettingsFile {
 
 QString path(const QString &baseDirectory)
 {
-    return baseDirectory + SettingsText::fileName;
+    return baseDirectory + BaseDirectory::settingsFile;
 }
 
 bool load(Session &session)

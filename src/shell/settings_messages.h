@@ -5,8 +5,6 @@
 // The texts of the settings file and its update question.
 namespace SettingsText {
 
-inline const QString fileName = QStringLiteral("/KORVObinder.ini");
-
 inline const QString loginComment = QStringLiteral(";KORVO login (crypted - do not modify)");
 inline const QString passwordComment = QStringLiteral(";KORVO password (crypted - do not modify)");
 inline const QString lastDirectoryComment = QStringLiteral(";Last directory from previous session");

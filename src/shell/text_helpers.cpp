@@ -13,7 +13,7 @@ qsizetype firstPosition(const QString &text, const QString &separator)
 
 } // namespace
 
-QString TextBefore(const QString &text, const QString &separator)
+QString textBefore(const QString &text, const QString &separator)
 {
     const qsizetype p = firstPosition(text, separator);
     // With no separator the tail is the whole text, and removing it leaves nothing.
@@ -21,7 +21,7 @@ QString TextBefore(const QString &text, const QString &separator)
     return QString(text).remove(tail);
 }
 
-QString TextAfter(const QString &text, const QString &separator)
+QString textAfter(const QString &text, const QString &separator)
 {
     const qsizetype p = firstPosition(text, separator);
     const qsizetype headLength = qBound<qsizetype>(0, p + separator.size() - 1, text.size());

@@ -6,6 +6,8 @@
 
 #include <QtEndian>
 
+namespace UpdateClient {
+
 namespace {
 
 constexpr qint64 blockSize = 1024;
@@ -19,7 +21,7 @@ QString folderOf(const QString &path)
 
 } // namespace
 
-int ReceiveFile(Platform::TcpClient &connection, const QString &path, int stallMilliseconds)
+bool receiveFile(Platform::TcpClient &connection, const QString &path, int stallMilliseconds)
 {
     char block[blockSize];
 
@@ -28,15 +30,15 @@ int ReceiveFile(Platform::TcpClient &connection, const QString &path, int stallM
     while (filled < lengthSize) {
         const qint64 count = connection.receive(block + filled, blockSize - filled, stallMilliseconds);
         if (count <= 0)
-            return 0;
+            return false;
         filled += count;
     }
     const auto announced = qFromLittleEndian<qint64>(block);
     if (announced <= 0)
-        return 0;
+        return false;
     const qint64 freeSpace = Platform::Files::freeSpace(folderOf(path));
     if (freeSpace >= 0 && announced > freeSpace)
-        return 0;
+        return false;
 
     const QString partialPath = path + UpdateMessages::partialSuffix;
     Platform::Files::BinaryFileWriter file;
@@ -59,11 +61,13 @@ int ReceiveFile(Platform::TcpClient &connection, const QString &path, int stallM
 
     // Without a file the transfer has still been read to its end, and fails.
     if (!created)
-        return 0;
+        return false;
     const bool stored = file.finish();
     if (stored && received == announced && Platform::Files::renameFile(partialPath, path))
-        return 1;
+        return true;
     // The transfer has failed whether or not the partial file goes.
     (void)Platform::Files::deleteFile(partialPath);
-    return 0;
+    return false;
 }
+
+} // namespace UpdateClient

@@ -2,6 +2,8 @@
 
 #include "platform/window_system.h"
 
+namespace UpdateClient {
+
 void openStatusWindow(Platform::WindowSystem &windows, int number, QStringView title)
 {
     Platform::WindowLayout layout;
@@ -13,3 +15,5 @@ void openStatusWindow(Platform::WindowSystem &windows, int number, QStringView t
     windows.openWindow(layout);
     windows.processPendingEvents();
 }
+
+} // namespace UpdateClient

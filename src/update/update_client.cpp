@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/tcp_client.h"
 #include "platform/window_system.h"
+#include "shell/base_directory.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "status_window.h"
@@ -16,20 +17,19 @@
 
 using Platform::TcpClient;
 
+namespace UpdateClient {
+
 namespace {
 
 constexpr qsizetype replyBufferSize = 1000;
 constexpr int pollPauseMilliseconds = 1;
 
-// Set by the first check that finds the network working; later checks trust it.
-bool networkReady = false;
-
 // Anything under the marker's name, an empty file or a folder included, points
 // the check to the farm's own server.
 QString updateHost(const Platform::AppContext &context)
 {
-    const bool local = Platform::Files::fileSize(context.baseDirectory + UpdateMessages::localServerMarker) !=
-                       Platform::Files::Missing;
+    const bool local =
+        Platform::Files::fileSize(context.baseDirectory + BaseDirectory::localServerMarker) != Platform::Files::Missing;
     return local ? context.localUpdateHost : context.publicUpdateHost;
 }
 
@@ -48,17 +48,17 @@ TcpClient::PollResult awaitReply(TcpClient &connection, int limitMilliseconds)
 
 } // namespace
 
-Continuation CheckForUpdates(Session &session, const QString &version, int showUpToDate)
+Continuation checkForUpdates(Session &session, const QString &version, bool showUpToDate)
 {
     Platform::WindowSystem &windows = session.windows;
     const Platform::UpdateLimits &limits = session.context.updateLimits;
 
-    if (!networkReady) {
+    if (!session.networkReady) {
         if (!TcpClient::networkAvailable()) {
             Boxes::show(windows, UpdateMessages::networkError);
             return Continuation::Continue;
         }
-        networkReady = true;
+        session.networkReady = true;
     }
 
     std::array<char, replyBufferSize> reply{};
@@ -86,7 +86,7 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
         const qint64 received = connection.receive(reply.data(), reply.size(), limits.replyMilliseconds);
         const QString text = replyText(reply.data(), received);
         if (!versionIsOlder(version, serverVersion(text))) {
-            if (showUpToDate == 1)
+            if (showUpToDate)
                 Boxes::show(windows, UpdateMessages::upToDate);
             return Continuation::Continue;
         }
@@ -99,3 +99,5 @@ Continuation CheckForUpdates(Session &session, const QString &version, int showU
     // its first receive and the user sees the transfer error.
     return downloadUpdate(session, connection);
 }
+
+} // namespace UpdateClient

@@ -6,6 +6,10 @@
 
 struct Session;
 
+namespace UpdateClient {
+
 // Asks the update server whether a newer version exists and, when the user
 // agrees, downloads it. EndProgram after a completed download.
-Continuation CheckForUpdates(Session &session, const QString &version, int showUpToDate);
+Continuation checkForUpdates(Session &session, const QString &version, bool showUpToDate);
+
+} // namespace UpdateClient

@@ -4,10 +4,13 @@
 #include "platform/tcp_client.h"
 #include "platform/window_system.h"
 #include "receive_file.h"
+#include "shell/base_directory.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
 #include "status_window.h"
 #include "update_messages.h"
+
+namespace UpdateClient {
 
 Continuation downloadUpdate(Session &session, Platform::TcpClient &connection)
 {
@@ -15,11 +18,11 @@ Continuation downloadUpdate(Session &session, Platform::TcpClient &connection)
     const QString base = session.context.baseDirectory;
 
     openStatusWindow(windows, Window::UpdateDownloading, UpdateMessages::downloadingWindowTitle);
-    const int received = ReceiveFile(connection, base + UpdateMessages::updateArchive,
-                                     session.context.updateLimits.transferStallMilliseconds);
+    const bool received = receiveFile(connection, base + BaseDirectory::updateArchive,
+                                      session.context.updateLimits.transferStallMilliseconds);
     windows.closeWindow(Window::UpdateDownloading);
 
-    if (received != 1) {
+    if (!received) {
         Boxes::show(windows, UpdateMessages::transferError);
         return Continuation::Continue;
     }
@@ -29,3 +32,5 @@ Continuation downloadUpdate(Session &session, Platform::TcpClient &connection)
     connection.close();
     return Continuation::EndProgram;
 }
+
+} // namespace UpdateClient

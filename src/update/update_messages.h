@@ -4,8 +4,8 @@
 
 #include <QStringView>
 
-// Every title, text, window title, file name and wire text of the update
-// client, in one place.
+// Every title, text, window title and wire text of the update client, and the
+// suffix of a download in progress, in one place.
 namespace UpdateMessages {
 
 using Boxes::BoxText;
@@ -33,9 +33,6 @@ inline constexpr QStringView greetingBefore = u"KORVObinder v";
 inline constexpr QStringView greetingAfter = u" / Mac ";
 inline constexpr QStringView downloadRequest = u"KORVObinder-update   (Mac)";
 
-// Directly in the base directory.
-inline constexpr QStringView localServerMarker = u"/KorvoLocalbox.txt";
-inline constexpr QStringView updateArchive = u"/KORVObinder_Mac.zip";
 // The download grows under this name beside the archive and takes the
 // archive's name only when it is complete.
 inline constexpr QStringView partialSuffix = u".part";

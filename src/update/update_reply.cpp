@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace UpdateClient {
+
 QString replyText(const char *buffer, qint64 received)
 {
     if (received <= 0)
@@ -15,5 +17,7 @@ QString replyText(const char *buffer, qint64 received)
 
 QString serverVersion(const QString &reply)
 {
-    return TextAfter(reply, QStringLiteral("-"));
+    return textAfter(reply, QStringLiteral("-"));
 }
+
+} // namespace UpdateClient

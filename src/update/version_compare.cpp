@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace UpdateClient {
+
 bool versionIsOlder(const QString &own, const QString &server)
 {
     const qsizetype common = std::min(own.size(), server.size());
@@ -13,3 +15,5 @@ bool versionIsOlder(const QString &own, const QString &server)
     }
     return own.size() < server.size();
 }
+
+} // namespace UpdateClient

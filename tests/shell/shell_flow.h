@@ -42,7 +42,7 @@ struct ActionRecorder
             if (duringAbout)
                 duringAbout(session);
         };
-        actions.checkForUpdates = [this](Session &, int showUpToDate) {
+        actions.checkForUpdates = [this](Session &, bool showUpToDate) {
             calls.append(QStringLiteral("checkForUpdates(%1)").arg(showUpToDate));
             if (windows)
                 windowsOpenAtUpdateCheck.append(int(windows->openWindows.size()));

@@ -41,7 +41,7 @@ void TestTextHelpers::textBefore()
     QFETCH(QString, separator);
     QFETCH(QString, expected);
 
-    QCOMPARE(TextBefore(text, separator), expected);
+    QCOMPARE(::textBefore(text, separator), expected);
 }
 
 void TestTextHelpers::textAfter_data()
@@ -70,7 +70,7 @@ void TestTextHelpers::textAfter()
     QFETCH(QString, separator);
     QFETCH(QString, expected);
 
-    QCOMPARE(TextAfter(text, separator), expected);
+    QCOMPARE(::textAfter(text, separator), expected);
 }
 
 void TestTextHelpers::leftWithoutSplitPair_data()

@@ -33,8 +33,8 @@ QByteArray settingsWithAutomaticCheck()
 Actions updateActions()
 {
     Actions actions;
-    actions.checkForUpdates = [](Session &session, int showUpToDate) {
-        return CheckForUpdates(session, session.context.programVersion, showUpToDate);
+    actions.checkForUpdates = [](Session &session, bool showUpToDate) {
+        return UpdateClient::checkForUpdates(session, session.context.programVersion, showUpToDate);
     };
     return actions;
 }

@@ -39,7 +39,7 @@ void UpdateReplyTest::replyText()
     QFETCH(QByteArray, buffer);
     QFETCH(qint64, received);
     QFETCH(QString, text);
-    QCOMPARE(::replyText(buffer.constData(), received), text);
+    QCOMPARE(UpdateClient::replyText(buffer.constData(), received), text);
 }
 
 void UpdateReplyTest::serverVersion_data()
@@ -61,7 +61,7 @@ void UpdateReplyTest::serverVersion()
 {
     QFETCH(QString, reply);
     QFETCH(QString, version);
-    QCOMPARE(::serverVersion(reply), version);
+    QCOMPARE(UpdateClient::serverVersion(reply), version);
 }
 
 void UpdateReplyTest::versionIsOlder_data()
@@ -88,7 +88,7 @@ void UpdateReplyTest::versionIsOlder()
     QFETCH(QString, own);
     QFETCH(QString, server);
     QFETCH(bool, older);
-    QCOMPARE(::versionIsOlder(own, server), older);
+    QCOMPARE(UpdateClient::versionIsOlder(own, server), older);
 }
 
 QTEST_GUILESS_MAIN(UpdateReplyTest)

@@ -79,7 +79,10 @@ public:
         return *m_session;
     }
 
-    Continuation check(int showUpToDate) { return CheckForUpdates(session(), UpdateText::version, showUpToDate); }
+    Continuation check(bool showUpToDate)
+    {
+        return UpdateClient::checkForUpdates(session(), UpdateText::version, showUpToDate);
+    }
 
     QString base() const { return ts.base(); }
     QString archive() const { return ts.base() + QStringLiteral("/KORVObinder_Mac.zip"); }
