@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -30,77 +31,38 @@ bool entryExistsAt(const QByteArray &path)
     return ::lstat(path.constData(), &info) == 0;
 }
 
-// Shell wildcard match on UTF-16 code units: "*" any run (a leading "." too),
-// "?" one unit, "[...]" one unit from a class ("!" or "^" negates, "a-z" ranges).
-// A "[" without its "]" stands for itself.
-bool matchClass(QStringView pattern, qsizetype &position, QChar unit, bool &matched)
+// Qt's wildcard conversion takes "[!...]" for a negated class but would leave a
+// "[" without its "]" an invalid expression that matches nothing; here such a
+// "[" stands for itself, and "[^...]" negates too, as in the shell.
+QString shellWildcard(const QString &pattern)
 {
-    qsizetype i = position + 1;
-    bool negated = false;
-    if (i < pattern.size() && (pattern[i] == u'!' || pattern[i] == u'^')) {
-        negated = true;
-        ++i;
-    }
-    bool found = false;
-    bool first = true;
-    for (; i < pattern.size(); ++i) {
-        if (pattern[i] == u']' && !first) {
-            matched = found != negated;
-            position = i;
-            return true;
-        }
-        first = false;
-        if (i + 2 < pattern.size() && pattern[i + 1] == u'-' && pattern[i + 2] != u']') {
-            if (pattern[i] <= unit && unit <= pattern[i + 2])
-                found = true;
-            i += 2;
-        } else if (pattern[i] == unit) {
-            found = true;
-        }
-    }
-    return false;
-}
-
-bool wildcardMatch(QStringView pattern, QStringView name)
-{
-    qsizetype p = 0;
-    qsizetype n = 0;
-    qsizetype starPattern = -1;
-    qsizetype starName = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starPattern = p++;
-            starName = n;
+    QString result;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != u'[') {
+            result += pattern[i];
             continue;
         }
-        if (p < pattern.size()) {
-            qsizetype end = p;
-            bool matched = false;
-            if (pattern[p] == u'[' && matchClass(pattern, end, name[n], matched)) {
-                if (matched) {
-                    p = end + 1;
-                    ++n;
-                    continue;
-                }
-            } else if (pattern[p] == u'?' || pattern[p] == name[n]) {
-                ++p;
-                ++n;
-                continue;
-            }
+        qsizetype first = i + 1;
+        const bool negated = first < pattern.size() && (pattern[first] == u'!' || pattern[first] == u'^');
+        if (negated)
+            ++first;
+        // A "]" right after the opening belongs to the class.
+        const qsizetype close = pattern.indexOf(u']', first + 1);
+        if (first >= pattern.size() || close < 0) {
+            result += QStringLiteral("[[]");
+            continue;
         }
-        if (starPattern < 0)
-            return false;
-        p = starPattern + 1;
-        n = ++starName;
+        result += (negated ? QStringLiteral("[!") : QStringLiteral("[")) + pattern.mid(first, close - first + 1);
+        i = close;
     }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return result;
 }
 
-bool matchesPattern(const QString &pattern, const QString &name)
+// Matched against whole names, case-sensitively; "*" also matches a leading ".".
+// Nothing matches when the pattern is empty.
+QRegularExpression namePattern(const QString &pattern)
 {
-    return pattern == QLatin1String("*.*") || wildcardMatch(pattern, name);
+    return QRegularExpression::fromWildcard(shellWildcard(pattern), Qt::CaseSensitive);
 }
 
 // Copies a regular file into a new temporary file beside `target`, with the
@@ -228,12 +190,15 @@ bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryE
     DIR *directory = ::opendir(directoryPath.constData());
     if (!directory)
         return false;
+    // "*.*" stands for every entry, those without a dot too.
+    const bool everyEntry = pattern == QLatin1String("*.*");
+    const QRegularExpression expression = namePattern(pattern);
     while (const dirent *entry = ::readdir(directory)) {
         const QByteArray rawName(entry->d_name);
         if (rawName == "." || rawName == "..")
             continue;
         const QString name = fromSystemPath(rawName);
-        if (!matchesPattern(pattern, name))
+        if (!everyEntry && !expression.match(name).hasMatch())
             continue;
         bool directoryEntry = false;
 #ifdef _DIRENT_HAVE_D_TYPE

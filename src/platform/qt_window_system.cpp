@@ -149,6 +149,12 @@ int QtWindowSystem::decodeImage(const QByteArray &png)
     return handle;
 }
 
+QSize QtWindowSystem::imageSize(int image) const
+{
+    const auto it = m_images.constFind(image);
+    return it == m_images.cend() ? QSize() : it->size();
+}
+
 bool QtWindowSystem::openWindow(const WindowLayout &layout)
 {
     if (m_windows.value(layout.number))

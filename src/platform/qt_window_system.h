@@ -25,6 +25,7 @@ public:
     ~QtWindowSystem() override;
 
     int decodeImage(const QByteArray &png) override;
+    QSize imageSize(int image) const override;
 
     bool openWindow(const WindowLayout &layout) override;
     void closeWindow(int window) override;

@@ -75,6 +75,8 @@ public:
 
     // Returns an image handle (> 0), or 0 when the bytes are not a decodable PNG.
     [[nodiscard]] virtual int decodeImage(const QByteArray &png) = 0;
+    // The size of a decoded image in pixels; empty for a handle that holds none.
+    virtual QSize imageSize(int image) const = 0;
 
     [[nodiscard]] virtual bool openWindow(const WindowLayout &layout) = 0;
     virtual void closeWindow(int window) = 0;

@@ -19,6 +19,3 @@ Logo decodeLogo(Platform::WindowSystem &windows, const QByteArray &png);
 
 // The embedded logo's bytes.
 QByteArray embeddedLogo();
-
-// Width and height from a PNG's header chunk; an empty size when the bytes do not start like a PNG.
-QSize pngSize(const QByteArray &png);

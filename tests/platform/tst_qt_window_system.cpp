@@ -403,6 +403,9 @@ void TestQtWindowSystem::imageDecoding()
     QVERIFY(first > 0);
     QVERIFY(second > 0);
     QVERIFY(first != second);
+    QCOMPARE(m_windows->imageSize(first), QSize(405, 89));
+    QCOMPARE(m_windows->imageSize(second), QSize(4, 4));
+    QCOMPARE(m_windows->imageSize(0), QSize());
 
     QVERIFY(m_windows->openWindow(mainWindow()));
     m_windows->addImage(0, 0, QRect(0, 0, 407, 91), first);

@@ -3,7 +3,24 @@
 #include "scripted_window_system.h"
 #include "shell/logo.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTest>
+
+namespace {
+
+QByteArray pngOf(QSize size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
 
 class LogoTest : public QObject
 {
@@ -15,7 +32,8 @@ private Q_SLOTS:
     {
         const QByteArray png = embeddedLogo();
         QVERIFY(png.startsWith("\x89PNG\r\n\x1a\n"));
-        QCOMPARE(pngSize(png), QSize(405, 89));
+        ScriptedWindowSystem windows;
+        QCOMPARE(decodeLogo(windows, png).size, QSize(405, 89));
         QCOMPARE(png.at(24), char(8));
         QCOMPARE(png.at(25), char(2));
         QCOMPARE(png.at(28), char(0));
@@ -32,6 +50,11 @@ private Q_SLOTS:
         QTest::newRow("no bytes") << QByteArray() << false << QSize();
         QTest::newRow("not a PNG") << QByteArray("GIF89a and more bytes than a header") << false << QSize();
         QTest::newRow("cut after the header") << logo.left(40) << false << QSize();
+        // The size is the decoded image's, not a number read from the header.
+        QTest::newRow("another picture") << pngOf(QSize(7, 3)) << true << QSize(7, 3);
+        QByteArray lyingHeader = logo;
+        lyingHeader[19] = char(0x96);
+        QTest::newRow("header altered, image broken") << lyingHeader << false << QSize();
     }
 
     void decoding()
@@ -44,29 +67,6 @@ private Q_SLOTS:
         const Logo logo = decodeLogo(windows, bytes);
         QCOMPARE(logo.image > 0, decoded);
         QCOMPARE(logo.size, size);
-    }
-
-    void headerSize_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QSize>("size");
-
-        QByteArray header = QByteArrayLiteral("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x01\x95\0\0\0\x59");
-        QTest::newRow("405 x 89") << header << QSize(405, 89);
-        QTest::newRow("one byte short") << header.left(23) << QSize();
-        QByteArray wrongChunk = header;
-        wrongChunk.replace(12, 4, "IDAT");
-        QTest::newRow("first chunk not IHDR") << wrongChunk << QSize();
-        QByteArray wrongSignature = header;
-        wrongSignature[1] = 'X';
-        QTest::newRow("wrong signature") << wrongSignature << QSize();
-    }
-
-    void headerSize()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(QSize, size);
-        QCOMPARE(pngSize(bytes), size);
     }
 };
 

@@ -131,7 +131,15 @@ void ScriptedWindowSystem::addGadget(int gadget, const Gadget &state)
 int ScriptedWindowSystem::decodeImage(const QByteArray &png)
 {
     const QImage image = QImage::fromData(png, "PNG");
-    return image.isNull() ? 0 : ++m_images;
+    if (image.isNull())
+        return 0;
+    m_imageSizes.append(image.size());
+    return int(m_imageSizes.size());
+}
+
+QSize ScriptedWindowSystem::imageSize(int image) const
+{
+    return m_imageSizes.value(image - 1);
 }
 
 bool ScriptedWindowSystem::openWindow(const Platform::WindowLayout &layout)

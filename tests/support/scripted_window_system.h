@@ -92,6 +92,7 @@ public:
 
     // --- WindowSystem -----------------------------------------------------
     int decodeImage(const QByteArray &png) override;
+    QSize imageSize(int image) const override;
     bool openWindow(const Platform::WindowLayout &layout) override;
     void closeWindow(int window) override;
     void addImage(int window, int gadget, const QRect &geometry, int image) override;
@@ -126,7 +127,7 @@ private:
     QList<Expectation> m_expected;
     Expectation m_current;
     QStringList m_problems;
-    int m_images = 0;
+    QList<QSize> m_imageSizes;
 };
 
 QString describe(const ScriptedWindowSystem::Dialogue &dialogue);
