@@ -11,7 +11,7 @@
 #include "shell/base_directory.h"
 #include "shell/main_window.h"
 #include "shell/session.h"
-#include "text_helpers.h"
+#include "shell/text_helpers.h"
 
 #include <QStringList>
 #include <optional>

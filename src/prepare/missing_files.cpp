@@ -4,7 +4,7 @@
 #include "lightwave_scene_files.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
-#include "platform/window_system.h"
+#include "shell/boxes.h"
 #include "shell/session.h"
 
 #include <QDir>
@@ -52,8 +52,9 @@ bool hasNumberedFrame(const QString &projectDirectory, const QString &written)
     const qsizetype slash = base.lastIndexOf(u'/');
     const QString folder = base.left(slash);
     const QString name = base.mid(slash + 1);
+    // A folder that cannot be listed holds no frame.
     QList<Files::DirectoryEntry> entries;
-    Files::listDirectory(folder, QStringLiteral("*"), entries);
+    (void)Files::listDirectory(folder, QStringLiteral("*"), entries);
     for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
         if (!entry.isDirectory && entry.name.size() > name.size() && entry.name.startsWith(name) &&
             entry.name[name.size()].isDigit() && isPlainFile(folder + u'/' + entry.name)) {
@@ -191,7 +192,7 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
         return true;
     const QStringList lines = listLines(missing);
     const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
-    if (session.windows.messageBox(Text::title.toString(), text, Platform::Buttons::YesNo) != Platform::Answer::Yes)
+    if (!Boxes::askYes(session.windows, {Text::title, text}))
         return false;
     logLines = QStringList{Text::title.toString()} + lines + QStringList{QString()};
     return true;
