@@ -77,7 +77,8 @@ CompressionOutcome runCompressionJob(Session &session, PreparationLog &log, cons
         if (!outcome.result.succeeded)
             break;
     }
+    // A list file left behind is harmless: the next run writes it anew.
     if (!sets.stored.isEmpty())
-        Files::deleteFile(job.listFile);
+        (void)Files::deleteFile(job.listFile);
     return outcome;
 }
