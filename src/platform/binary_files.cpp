@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QStorageInfo>
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,8 +36,18 @@ std::unique_ptr<QIODevice> openForReading(const QString &path)
 
 bool BinaryFileWriter::create(const QString &path)
 {
-    m_file = std::make_unique<QFile>(path);
-    m_sound = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
+    m_file = std::make_unique<QFile>();
+    m_sound = false;
+    const QByteArray name = systemPath(path);
+    // A link planted at the name would make the write land in its target.
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    m_sound = m_file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    if (!m_sound)
+        ::close(descriptor);
     return m_sound;
 }
 

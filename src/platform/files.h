@@ -104,7 +104,8 @@ private:
     bool m_sound = false;
 };
 
-// Writes a binary file piece by piece; created anew (an existing file is emptied).
+// Writes a binary file piece by piece. Whatever lies at the path (an older
+// file, a link) is removed first and never followed; the file is made anew.
 // Once a write falls short, later writes are dropped and finish() reports it,
 // so a disk that fills up mid-way never passes for a complete file.
 class BinaryFileWriter
@@ -133,10 +134,14 @@ std::unique_ptr<QIODevice> openForReading(const QString &path);
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.
 [[nodiscard]] qint64 freeSpace(const QString &directory);
 
-// Writes the whole file to a temporary file beside `path` and renames it over
-// `path` only when everything has been written, so a failure never leaves a half
-// written file. The file gets `permissions` (as for chmod) also when an older
-// file had wider ones.
+// Writes the whole file to the temporary file `path` + ".tmp" and renames it
+// over `path` only when everything has been written, so a failure never leaves
+// a half written file. Whatever lies at the temporary name (a leftover, a link)
+// is removed first, never followed; the temporary file is owner-only from the
+// start. Where the folder refuses the temporary file, an existing, writable
+// `path` is rewritten in place instead. The file gets `permissions` (as for
+// chmod) also when an older file had wider ones; a link at `path` is replaced,
+// never written through.
 [[nodiscard]] bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions = 0600);
 
 } // namespace Platform::Files

@@ -1,8 +1,10 @@
 #include "files.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Whole text files: read at once and split at any line end, written in UTF-8
 // with line feeds.
@@ -70,24 +72,86 @@ bool TextFileWriter::finish()
     return m_sound;
 }
 
+namespace {
+
+constexpr char temporarySuffix[] = ".tmp";
+
+bool writeAll(int descriptor, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        done += count;
+    }
+    return true;
+}
+
+// Whatever lies at the temporary name goes first: the leftover of a save that
+// was killed, or a link planted there, which must never be written through.
+// The file starts owner-only, as its content may be a password.
+int createTemporary(const QByteArray &temporary, bool &directoryLocked)
+{
+    if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+        directoryLocked = errno == EACCES || errno == EPERM;
+        return -1;
+    }
+    const int descriptor =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (descriptor < 0)
+        directoryLocked = errno == EACCES || errno == EPERM;
+    return descriptor;
+}
+
+bool writeThroughTemporary(const QByteArray &target, const QByteArray &temporary, int descriptor,
+                           const QByteArray &content, mode_t permissions)
+{
+    const bool written =
+        writeAll(descriptor, content) && ::fchmod(descriptor, permissions) == 0 && ::fsync(descriptor) == 0;
+    const bool closed = ::close(descriptor) == 0;
+    // rename() replaces whatever has the final name, a link too, without following it.
+    if (written && closed && ::rename(temporary.constData(), target.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// For a file that may be written in a folder that may not: the file itself is
+// emptied and rewritten. Its mode is narrowed before anything is lost, so a
+// file of another owner is left as it is.
+bool rewriteInPlace(const QByteArray &target, const QByteArray &content, mode_t permissions)
+{
+    const int descriptor = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
+    const bool written = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode) &&
+                         ::fchmod(descriptor, permissions) == 0 && ::ftruncate(descriptor, 0) == 0 &&
+                         writeAll(descriptor, content) && ::fsync(descriptor) == 0;
+    return ::close(descriptor) == 0 && written;
+}
+
+} // namespace
+
 bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    // The temporary file may have taken over the wider mode of an older file.
-    if (::fchmod(file.handle(), static_cast<mode_t>(permissions)) != 0)
-        return false;
     QByteArray content;
     for (const QString &line : lines)
         content += line.toUtf8() + '\n';
-    // QSaveFile buffers the bytes and commit() renames even when the final flush
-    // fails (a full disk), so flush here and give up on any short write.
-    if (file.write(content) != content.size() || !file.flush()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    const QByteArray target = path.toUtf8();
+    // One fixed name, so that a save killed half-way leaves at most this one
+    // file, which the next save replaces.
+    const QByteArray temporary = target + temporarySuffix;
+    const auto mode = static_cast<mode_t>(permissions);
+
+    bool directoryLocked = false;
+    const int descriptor = createTemporary(temporary, directoryLocked);
+    if (descriptor >= 0)
+        return writeThroughTemporary(target, temporary, descriptor, content, mode);
+    return directoryLocked && rewriteInPlace(target, content, mode);
 }
 
 } // namespace Platform::Files

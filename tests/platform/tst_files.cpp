@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void renameNoReplaceAcrossVolumes();
     void binaryWriterStoresEveryPiece();
     void binaryWriterReportsAFullDisk();
+    void binaryWriterNeverWritesThroughALink_data();
+    void binaryWriterNeverWritesThroughALink();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -420,6 +423,36 @@ void TestFiles::binaryWriterReportsAFullDisk()
     QVERIFY(!finished);
     QVERIFY(Files::freeSpace(m_path) > 0);
     QCOMPARE(Files::freeSpace(m_path + QStringLiteral("/missing")), qint64(-1));
+}
+
+void TestFiles::binaryWriterNeverWritesThroughALink_data()
+{
+    QTest::addColumn<bool>("targetExists");
+    QTest::newRow("link to a file") << true;
+    QTest::newRow("dangling link") << false;
+}
+
+void TestFiles::binaryWriterNeverWritesThroughALink()
+{
+    QFETCH(bool, targetExists);
+    const QString target = m_path + QStringLiteral("/elsewhere/victim");
+    const QString path = m_path + QStringLiteral("/update.zip");
+    QVERIFY(makeDirectory(m_path + QStringLiteral("/elsewhere")));
+    if (targetExists)
+        QVERIFY(writeFile(target, "victim"));
+    QVERIFY(link(target, path));
+
+    Files::BinaryFileWriter writer;
+    QVERIFY(writer.create(path));
+    writer.write("new", 3);
+    QVERIFY(writer.finish());
+
+    QCOMPARE(readFile(path), QByteArrayLiteral("new"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(names(m_path + QStringLiteral("/elsewhere")),
+             targetExists ? QStringList{QStringLiteral("victim")} : QStringList());
+    if (targetExists)
+        QCOMPARE(readFile(target), QByteArrayLiteral("victim"));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
@@ -43,6 +44,9 @@ private Q_SLOTS:
 
     void atomicWriteNarrowsAnOlderMode();
     void atomicWriteFailsWithoutTouchingTheOldFile();
+    void atomicWriteNeverFollowsALink_data();
+    void atomicWriteNeverFollowsALink();
+    void atomicWriteIntoUnwritableDirectory_data();
     void atomicWriteIntoUnwritableDirectory();
 
 private:
@@ -196,20 +200,78 @@ void TestTextFiles::atomicWriteFailsWithoutTouchingTheOldFile()
     QCOMPARE(names(m_path), QStringList{QStringLiteral("settings.ini")});
 }
 
+// Whatever lies at the temporary name or at the file's own name is replaced:
+// an older save's leftover, or a link, whose target is never written.
+void TestTextFiles::atomicWriteNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("linked");
+    QTest::addColumn<bool>("targetExists");
+
+    QTest::newRow("leftover temporary file") << QStringLiteral("settings.ini.tmp") << false << false;
+    QTest::newRow("link at the temporary name") << QStringLiteral("settings.ini.tmp") << true << true;
+    QTest::newRow("dangling link at the temporary name") << QStringLiteral("settings.ini.tmp") << true << false;
+    QTest::newRow("link at the file's name") << QStringLiteral("settings.ini") << true << true;
+}
+
+void TestTextFiles::atomicWriteNeverFollowsALink()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, linked);
+    QFETCH(bool, targetExists);
+    const QString elsewhere = m_path + QStringLiteral("/elsewhere");
+    const QString target = elsewhere + QStringLiteral("/victim");
+    const QString occupied = m_path + QStringLiteral("/work/") + name;
+    const QString path = m_path + QStringLiteral("/work/settings.ini");
+    QVERIFY(QDir().mkpath(elsewhere) && QDir().mkpath(m_path + QStringLiteral("/work")));
+    if (targetExists)
+        QVERIFY(writeFile(target, "victim"));
+    if (linked)
+        QCOMPARE(::symlink(target.toUtf8().constData(), occupied.toUtf8().constData()), 0);
+    else
+        QVERIFY(writeFile(occupied, "login=old"));
+
+    QVERIFY(Files::writeTextFileAtomically(path, {QStringLiteral("new")}));
+
+    QCOMPARE(readFile(path), QByteArrayLiteral("new\n"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(fileMode(path), 0600);
+    QCOMPARE(names(m_path + QStringLiteral("/work")), QStringList{QStringLiteral("settings.ini")});
+    QCOMPARE(names(elsewhere), targetExists ? QStringList{QStringLiteral("victim")} : QStringList());
+    if (targetExists)
+        QCOMPARE(readFile(target), QByteArrayLiteral("victim"));
+}
+
+// A folder that refuses new files: a writable file is rewritten in place and
+// narrowed to owner-only; a file that may not be written stays as it is.
+void TestTextFiles::atomicWriteIntoUnwritableDirectory_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("writes");
+
+    QTest::newRow("writable file") << 0644 << true;
+    QTest::newRow("read-only file") << 0444 << false;
+}
+
 void TestTextFiles::atomicWriteIntoUnwritableDirectory()
 {
+    QFETCH(int, mode);
+    QFETCH(bool, writes);
     QVERIFY(!Files::writeTextFileAtomically(m_path + QStringLiteral("/missing/settings.ini"), {QStringLiteral("x")}));
     if (::geteuid() == 0)
-        QSKIP("Directory permissions do not stop the superuser");
-    const QString path = m_path + QStringLiteral("/locked/settings.ini");
+        QSKIP("Directory permissions do not stop the superuser; the settings tests run this as another user");
+    const QString locked = m_path + QStringLiteral("/locked");
+    const QString path = locked + QStringLiteral("/settings.ini");
     QVERIFY(QDir(m_path).mkdir(QStringLiteral("locked")));
     QVERIFY(writeFile(path, "old"));
-    QVERIFY(::chmod((m_path + QStringLiteral("/locked")).toUtf8().constData(), 0500) == 0);
+    QVERIFY(::chmod(path.toUtf8().constData(), mode_t(mode)) == 0);
+    QVERIFY(::chmod(locked.toUtf8().constData(), 0500) == 0);
     const bool written = Files::writeTextFileAtomically(path, {QStringLiteral("new")});
-    ::chmod((m_path + QStringLiteral("/locked")).toUtf8().constData(), 0700);
-    QVERIFY(!written);
-    QCOMPARE(readFile(path), QByteArrayLiteral("old"));
-    QCOMPARE(names(m_path + QStringLiteral("/locked")), QStringList{QStringLiteral("settings.ini")});
+    ::chmod(locked.toUtf8().constData(), 0700);
+    QCOMPARE(written, writes);
+    QCOMPARE(readFile(path), writes ? QByteArrayLiteral("new\n") : QByteArrayLiteral("old"));
+    QCOMPARE(fileMode(path), writes ? 0600 : mode);
+    QCOMPARE(names(locked), QStringList{QStringLiteral("settings.ini")});
 }
 
 QTEST_GUILESS_MAIN(TestTextFiles)

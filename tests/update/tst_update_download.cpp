@@ -1,13 +1,22 @@
 #include "platform/files.h"
 #include "update_rig.h"
 
+#include <unistd.h>
+
 using Platform::Answer;
 using Platform::Buttons;
 using ReferenceUpdateServer::Mode;
 
-Q_DECLARE_METATYPE(ReferenceUpdateServer::Mode)
-
 namespace {
+
+// What lies at the partial file's name before the download starts.
+enum class Occupant
+{
+    Nothing,
+    Directory,
+    LinkToVictim,
+    DanglingLink,
+};
 
 // Distinct bytes at every position, so that a block out of order shows.
 QByteArray pattern(qsizetype size)
@@ -19,8 +28,12 @@ QByteArray pattern(qsizetype size)
 }
 
 const QByteArray olderArchive = QByteArrayLiteral("the archive of an earlier download");
+const QByteArray victimBytes = QByteArrayLiteral("a customer file that a planted link points at");
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReferenceUpdateServer::Mode)
+Q_DECLARE_METATYPE(Occupant)
 
 class UpdateDownloadTest : public QObject
 {
@@ -39,25 +52,31 @@ void UpdateDownloadTest::download_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<qint64>("announced");
     QTest::addColumn<bool>("olderArchivePresent");
-    QTest::addColumn<bool>("partialBlocked");
+    QTest::addColumn<Occupant>("occupant");
     QTest::addColumn<bool>("succeeds");
 
     const QByteArray five = QByteArrayLiteral("12345");
     const QByteArray many = pattern(300 * 1024 + 17);
     const qint64 own = -1;
-    QTest::newRow("L=5 in one 13-byte block") << Mode::Normal << five << own << false << false << true;
-    QTest::newRow("many blocks") << Mode::Normal << many << own << false << false << true;
-    QTest::newRow("older archive replaced") << Mode::Normal << many << own << true << false << true;
-    QTest::newRow("length in 3-byte pieces") << Mode::Slow << pattern(100) << own << false << false << true;
-    QTest::newRow("surplus in the first block") << Mode::Surplus << five << own << false << false << false;
-    QTest::newRow("surplus after many blocks") << Mode::Surplus << many << own << true << false << false;
-    QTest::newRow("L=0") << Mode::ZeroLength << five << own << false << false << false;
-    QTest::newRow("L=0, older archive kept") << Mode::ZeroLength << five << own << true << false << false;
-    QTest::newRow("closed halfway") << Mode::Short << many << own << false << false << false;
-    QTest::newRow("closed halfway, older archive kept") << Mode::Short << many << own << true << false << false;
-    QTest::newRow("stalled transfer") << Mode::Stall << many << own << true << false << false;
-    QTest::newRow("longer than the free space") << Mode::Normal << five << (qint64(1) << 62) << true << false << false;
-    QTest::newRow("partial file cannot be created") << Mode::Normal << many << own << true << true << false;
+    QTest::newRow("L=5 in one 13-byte block") << Mode::Normal << five << own << false << Occupant::Nothing << true;
+    QTest::newRow("many blocks") << Mode::Normal << many << own << false << Occupant::Nothing << true;
+    QTest::newRow("older archive replaced") << Mode::Normal << many << own << true << Occupant::Nothing << true;
+    QTest::newRow("length in 3-byte pieces") << Mode::Slow << pattern(100) << own << false << Occupant::Nothing << true;
+    QTest::newRow("surplus in the first block") << Mode::Surplus << five << own << false << Occupant::Nothing << false;
+    QTest::newRow("surplus after many blocks") << Mode::Surplus << many << own << true << Occupant::Nothing << false;
+    QTest::newRow("L=0") << Mode::ZeroLength << five << own << false << Occupant::Nothing << false;
+    QTest::newRow("L=0, older archive kept") << Mode::ZeroLength << five << own << true << Occupant::Nothing << false;
+    QTest::newRow("closed halfway") << Mode::Short << many << own << false << Occupant::Nothing << false;
+    QTest::newRow("closed halfway, older archive kept")
+        << Mode::Short << many << own << true << Occupant::Nothing << false;
+    QTest::newRow("stalled transfer") << Mode::Stall << many << own << true << Occupant::Nothing << false;
+    QTest::newRow("longer than the free space")
+        << Mode::Normal << five << (qint64(1) << 62) << true << Occupant::Nothing << false;
+    QTest::newRow("partial file cannot be created")
+        << Mode::Normal << many << own << true << Occupant::Directory << false;
+    QTest::newRow("link at the partial name") << Mode::Normal << many << own << true << Occupant::LinkToVictim << true;
+    QTest::newRow("dangling link at the partial name")
+        << Mode::Normal << five << own << false << Occupant::DanglingLink << true;
 }
 
 void UpdateDownloadTest::download()
@@ -66,7 +85,7 @@ void UpdateDownloadTest::download()
     QFETCH(QByteArray, file);
     QFETCH(qint64, announced);
     QFETCH(bool, olderArchivePresent);
-    QFETCH(bool, partialBlocked);
+    QFETCH(Occupant, occupant);
     QFETCH(bool, succeeds);
 
     UpdateRig rig("1.7", mode, file, announced);
@@ -76,8 +95,13 @@ void UpdateDownloadTest::download()
     rig.context.updateLimits.transferStallMilliseconds = mode == Mode::Stall ? 100 : 60000;
     if (olderArchivePresent)
         QVERIFY(writeFile(rig.archive(), olderArchive));
-    if (partialBlocked)
+    const QString victim = rig.ts.scratch() + QStringLiteral("/victim.blend");
+    if (occupant == Occupant::LinkToVictim)
+        QVERIFY(writeFile(victim, victimBytes));
+    if (occupant == Occupant::Directory)
         QVERIFY(makeDirectory(rig.partial()));
+    if (occupant == Occupant::LinkToVictim || occupant == Occupant::DanglingLink)
+        QCOMPARE(::symlink(victim.toUtf8().constData(), rig.partial().toUtf8().constData()), 0);
 
     rig.windows.expectMessage(UpdateText::title, UpdateText::question(QStringLiteral("1.7")), Buttons::YesNo,
                               Answer::Yes);
@@ -98,8 +122,13 @@ void UpdateDownloadTest::download()
         QCOMPARE(readFile(rig.archive()), olderArchive);
     else
         QCOMPARE(Platform::Files::fileSize(rig.archive()), Platform::Files::Missing);
-    if (!partialBlocked)
-        QCOMPARE(Platform::Files::fileSize(rig.partial()), Platform::Files::Missing);
+    if (occupant != Occupant::Directory)
+        QVERIFY(!Platform::Files::entryExists(rig.partial()));
+    // The file a planted link pointed at keeps its bytes, and none is made where it pointed nowhere.
+    if (occupant == Occupant::LinkToVictim)
+        QCOMPARE(readFile(victim), victimBytes);
+    if (occupant == Occupant::DanglingLink)
+        QVERIFY(!Platform::Files::entryExists(victim));
     QCOMPARE(rig.opener.opened, succeeds ? QStringList{rig.base()} : QStringList());
 
     // The greeting and the request, each exactly, and nothing else.
