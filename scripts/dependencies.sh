@@ -1,8 +1,9 @@
 # Sourced by the set-up scripts: installs what building and testing need when
 # it is missing. Debian 12 (as root, with apt-get) and macOS (with Homebrew).
 
+# clang and its runtimes build the sanitizer pass of the tests.
 korvo_debian_packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    p7zip-full xvfb xauth poppler-utils fonts-dejavu-core clang-format git)
+    p7zip-full xvfb xauth poppler-utils fonts-dejavu-core clang-format git clang libclang-rt-14-dev)
 
 korvo_ensure_dependencies() {
     case "$(uname -s)" in

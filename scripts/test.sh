@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds KORVObinder with its tests and benchmarks, then runs every test.
+# Builds KORVObinder with its tests and benchmarks and runs every test, then
+# builds and runs the tests again under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
@@ -14,3 +15,9 @@ build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_BUILD_TESTS=ON -DKORVO_BUILD_BENCHMARKS=ON
 cmake --build "$build" -j "$(korvo_jobs)"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(korvo_jobs)"
+
+# The same tests once more under the address and undefined-behaviour
+# sanitizers (the dev-asan preset, without benchmarks): any report fails them.
+cmake --preset dev-asan
+cmake --build --preset dev-asan -j "$(korvo_jobs)"
+ctest --preset dev-asan -j "$(korvo_jobs)"
