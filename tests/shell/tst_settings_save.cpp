@@ -152,8 +152,8 @@ void SettingsSaveTest::killedSavesLeaveNoCopies()
 }
 
 // As a user who owns the settings file but not the base directory, the save
-// at quit rewrites the file in place; when the file is not theirs either, the
-// quit shows the error box as before and the file stays as it was.
+// at quit rewrites the file in place, owner-only; when the file is not theirs
+// either, the quit shows the error box as before and the file stays as it was.
 void SettingsSaveTest::quitAsAnotherUser_data()
 {
     QTest::addColumn<uid_t>("owner");
@@ -163,6 +163,8 @@ void SettingsSaveTest::quitAsAnotherUser_data()
     QTest::newRow("own file, owner only") << nobody << 0600 << true;
     QTest::newRow("own file, readable by all") << nobody << 0644 << true;
     QTest::newRow("file of the superuser") << uid_t(0) << 0644 << false;
+    // Writable, but it could not be made owner-only: the password is not written.
+    QTest::newRow("file of the superuser, writable by all") << uid_t(0) << 0666 << false;
 }
 
 void SettingsSaveTest::quitAsAnotherUser()
