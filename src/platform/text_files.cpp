@@ -141,7 +141,7 @@ bool writeTextFileAtomically(const QString &path, const QStringList &lines, int 
     QByteArray content;
     for (const QString &line : lines)
         content += line.toUtf8() + '\n';
-    const QByteArray target = path.toUtf8();
+    const QByteArray target = systemPath(path);
     // One fixed name, so that a save killed half-way leaves at most this one
     // file, which the next save replaces.
     const QByteArray temporary = target + temporarySuffix;
