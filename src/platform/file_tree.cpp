@@ -12,11 +12,12 @@ QList<TreeFile> regularFilesBelow(const QString &directory)
     QString root = directory;
     if (!root.endsWith(u'/'))
         root += u'/';
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
+        // Follows a link: only what ends in a regular file counts, never a pipe or a device.
         const QFileInfo info = it.fileInfo();
-        if (!info.isFile() || info.isSymLink())
+        if (!info.isFile())
             continue;
         files.append({info.filePath().mid(root.size()), info.size()});
     }

@@ -15,8 +15,9 @@ struct TreeFile
     qint64 size = 0;
 };
 
-// Every regular file below `directory`, hidden ones included. Symbolic links
-// are neither listed nor followed.
+// Every regular file below `directory`, hidden ones included, and every
+// symbolic link to one, with the size of the file it points to. Links to
+// directories are not followed.
 QList<TreeFile> regularFilesBelow(const QString &directory);
 
 // Up to `count` bytes of the file from `offset` on; empty when it cannot be read.

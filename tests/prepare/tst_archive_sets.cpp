@@ -98,12 +98,13 @@ QByteArray meshPoints(qsizetype size)
     return bytes;
 }
 
-// Every entry below `directory`: files with their bytes, directories as "<dir>".
+// Every entry below `directory` as a program that follows links sees it: files
+// with their bytes, directories as "<dir>".
 QMap<QString, QByteArray> tree(const QString &directory)
 {
     QMap<QString, QByteArray> entries;
     QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
+                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
     while (it.hasNext()) {
         it.next();
         const QString path = it.filePath().mid(directory.size() + 1);
@@ -247,22 +248,34 @@ void ArchiveSetsTest::bothSetsInOneArchive()
     for (auto it = files.cbegin(); it != files.cend(); ++it)
         QVERIFY(writeFile(project + it.key(), it.value()));
     QVERIFY(makeDirectory(project + QStringLiteral("empty folder")));
+    // A plate that lies outside, linked in: 7za packs what the link points to, so it is judged by that.
+    const QString outside = root.path() + QStringLiteral("/library/plate.exr");
+    QVERIFY(writeFile(outside, incompressible(sampledSize, 19)));
+    QVERIFY(QFile::link(outside, project + QStringLiteral("images/linked plate.exr")));
+    QVERIFY(QFile::link(root.path() + QStringLiteral("/library"), project + QStringLiteral("linked library")));
+    QVERIFY(QFile::link(root.path() + QStringLiteral("/nowhere"), project + QStringLiteral("dangling.exr")));
 
     const ArchiveSets sets = splitProject(project);
     QStringList stored = sets.stored;
     stored.sort();
     QCOMPARE(stored, (QStringList{QStringLiteral("-lead.png"), QStringLiteral("emoji \U0001F3AC/plate.jpg"),
-                                  QStringLiteral("images/noise.exr"), QStringLiteral("starX.png")}));
-    QCOMPARE(sets.storedBytes, 4 * sampledSize);
+                                  QStringLiteral("images/linked plate.exr"), QStringLiteral("images/noise.exr"),
+                                  QStringLiteral("starX.png")}));
+    QCOMPARE(sets.storedBytes, 5 * sampledSize);
+    // The dangling link stays with 7za's walk, which reports it; this run packs what is there.
+    QVERIFY(QFile::remove(project + QStringLiteral("dangling.exr")));
 
     const QString listFile = root.path() + QStringLiteral("/stored_files.txt");
     QVERIFY(writeFile(listFile, listFileContent(sets.stored)));
     const QString archive = root.path() + (maximumCompression ? QStringLiteral("/a.vul") : QStringLiteral("/a.zip"));
     const QList<CompressionRun> runs = compressionRuns(archive, maximumCompression, sets, listFile);
     QCOMPARE(runs.size(), 2);
+    // p7zip packs a link itself unless told to follow it; later 7-Zip follows by itself.
+    const QStringList follow =
+        testContext(root.path()).sevenZipFollowsLinks ? QStringList() : QStringList{QStringLiteral("-l")};
     for (const CompressionRun &run : runs) {
         Platform::ChildProcess sevenZip;
-        QVERIFY(sevenZip.start(sevenZipProgram(), run.arguments, project, Platform::ChildOutput::Read));
+        QVERIFY(sevenZip.start(sevenZipProgram(), run.arguments + follow, project, Platform::ChildOutput::Read));
         SevenZipProgress progress;
         std::optional<int> last;
         while (!sevenZip.waitForOutputOrEnd(1000)) {
