@@ -7,8 +7,12 @@ namespace Text = ArchiveMessages;
 
 namespace {
 
-// Compressing takes about ten times as long per byte as storing.
-constexpr qint64 compressingCostPerByte = 10;
+// How many times longer a byte takes to compress than to store, for the bar's
+// share of each run: -mx=5 goes at 1 to 10 MB/s, zip's -mx1 at a few tens,
+// storing at the disk's speed (measured on 2 cores: 30 MB at -mx=5 took 11 s,
+// storing 370 MB 1.5 s).
+constexpr qint64 compressingCostPerByte = 50;
+constexpr qint64 fastCompressingCostPerByte = 5;
 
 } // namespace
 
@@ -22,13 +26,15 @@ QList<CompressionRun> compressionRuns(const QString &writtenName, bool maximumCo
                     (maximumCompression ? Text::maximumLevelSwitch : Text::maximumSpeedSwitch).toString(),
                     Text::recurseSwitch.toString()} +
         common;
+    const qint64 compressingWeight =
+        1 + sets.compressedBytes * (maximumCompression ? compressingCostPerByte : fastCompressingCostPerByte);
     if (sets.stored.isEmpty())
-        return {{walk, 1 + sets.compressedBytes * compressingCostPerByte}};
+        return {{walk, compressingWeight}};
 
     walk.append(Text::excludeListPrefix + listFile);
     const QStringList store =
         QStringList{Text::addCommand.toString(), writtenName,
                     (maximumCompression ? Text::storedLevelSwitch : Text::storedSpeedSwitch).toString()} +
         common + QStringList{Text::listPrefix + listFile};
-    return {{walk, 1 + sets.compressedBytes * compressingCostPerByte}, {store, 1 + sets.storedBytes}};
+    return {{walk, compressingWeight}, {store, 1 + sets.storedBytes}};
 }
