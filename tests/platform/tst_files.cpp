@@ -51,6 +51,8 @@ private Q_SLOTS:
 
     void listing_data();
     void listing();
+    void listingBrackets_data();
+    void listingBrackets();
     void listingMarksOnlyRealDirectories();
     void listingKeepsEverythingAndNeverDots();
     void listingFailsOnWhatIsNoDirectory();
@@ -141,6 +143,29 @@ void TestFiles::listing()
     }
     found.sort();
     QCOMPARE(found, expected);
+}
+
+// Brackets as the shell reads them, which Qt's own wildcard conversion does not all do.
+void TestFiles::listingBrackets_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList names{QStringLiteral("s1"), QStringLiteral("s2"), QStringLiteral("s]"), QStringLiteral("x[s1"),
+                            QStringLiteral("[")};
+    QTest::newRow("caret negates") << names << QStringLiteral("s[^1]")
+                                   << QStringList{QStringLiteral("s2"), QStringLiteral("s]")};
+    QTest::newRow("closing bracket first is one of the class")
+        << names << QStringLiteral("s[]1]") << QStringList{QStringLiteral("s1"), QStringLiteral("s]")};
+    QTest::newRow("unclosed bracket after a star")
+        << names << QStringLiteral("*[s1") << QStringList{QStringLiteral("x[s1")};
+    QTest::newRow("lone bracket") << names << QStringLiteral("[") << QStringList{QStringLiteral("[")};
+}
+
+void TestFiles::listingBrackets()
+{
+    listing();
 }
 
 void TestFiles::listingMarksOnlyRealDirectories()
