@@ -15,6 +15,6 @@ inline constexpr QStringView aboutName = u"KORVObinder ";
 inline constexpr QStringView copyrightLine = u"\u00A9 2026 KORVO Render Farm. All rights reserved.";
 inline constexpr QStringView aboutHostIndent = u"               ";
 
-inline constexpr Boxes::BoxText guideMissing{Boxes::errorTitle, u"The KORVObinder_Mac.pdf file cannot be found!"};
+inline constexpr Boxes::Message guideMissing{Boxes::errorTitle, u"The KORVObinder_Mac.pdf file cannot be found!"};
 
 } // namespace LinksMessages

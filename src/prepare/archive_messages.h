@@ -7,13 +7,13 @@
 // Every name, switch and text of archive building and its log, in one place.
 namespace ArchiveMessages {
 
-using Boxes::BoxText;
+using Boxes::Message;
 
-inline constexpr BoxText compressionQuestion{u"Compression level", u"Maximum compression? (if No, maximum speed)"};
-inline constexpr BoxText sevenZipMissing{
+inline constexpr Message compressionQuestion{u"Compression level", u"Maximum compression? (if No, maximum speed)"};
+inline constexpr Message sevenZipMissing{
     Boxes::errorTitle,
     u"7za has not been found in the KORVObinder directory!\nYou will have to compress the files manually."};
-inline constexpr BoxText compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
+inline constexpr Message compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
 
 // Start header.
 inline constexpr QStringView versionPrefix = u"KORVObinder v";

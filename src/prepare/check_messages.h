@@ -9,7 +9,7 @@
 // its LightWave requirements looked at, in one place.
 namespace CheckMessages {
 
-using Boxes::BoxText;
+using Boxes::Message;
 
 // --- project check ---------------------------------------------------------
 
@@ -19,7 +19,7 @@ inline QString disclaimerText(QStringView application)
     return u"I have prepared this project following the KORVO for " + application.toString() +
            u" PDF user guide instructions";
 }
-inline constexpr BoxText verificationNeeded{u"Warning: verification needed!",
+inline constexpr Message verificationNeeded{u"Warning: verification needed!",
                                             u"Then please do it before sending your project :)"};
 
 inline constexpr QStringView directoryChooserTitle = u"Select the main path of your project";
@@ -70,9 +70,9 @@ inline constexpr QStringView linkProblemsTail =
 
 // --- scene name --------------------------------------------------------------
 
-inline constexpr BoxText spacesReplaced{u"Error: unauthorized space(s) in scene name",
+inline constexpr Message spacesReplaced{u"Error: unauthorized space(s) in scene name",
                                         u"The space(s) have been replaced by '_' in your scene name"};
-inline constexpr BoxText extraDotsReplaced{
+inline constexpr Message extraDotsReplaced{
     u"Error: extra dots in scene name",
     u"The extra dot(s) have been replaced by '_' in your scene name (only the extension dot is authorized)"};
 
@@ -96,8 +96,8 @@ inline QString renameFailed(const QString &oldName, const QString &newName, cons
 
 // --- LightWave requirements -------------------------------------------------
 
-inline constexpr BoxText versionQuestion{u"Lightwave version", u"Is it a Lightwave 10, 11, 2015 or 2018 project?"};
-inline constexpr BoxText bitnessQuestion{u"Lightwave compilation", u"Is it a 64-bit project?"};
+inline constexpr Message versionQuestion{u"Lightwave version", u"Is it a Lightwave 10, 11, 2015 or 2018 project?"};
+inline constexpr Message bitnessQuestion{u"Lightwave compilation", u"Is it a 64-bit project?"};
 
 inline constexpr QStringView radiosityForVersion10 =
     u"The radiosity directory must be called 'radiosity' with Lightwave version >= 10, please correct it.";

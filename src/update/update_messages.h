@@ -8,14 +8,14 @@
 // suffix of a download in progress, in one place.
 namespace UpdateMessages {
 
-using Boxes::BoxText;
+using Boxes::Message;
 
 inline constexpr QStringView updateTitle = u"KORVObinder update";
 
-inline constexpr BoxText networkError{u"Error", u"Can't initialize the network !"};
-inline constexpr BoxText notAvailable{updateTitle, u"The KORVO update server is currently not available."};
-inline constexpr BoxText upToDate{updateTitle, u"Your KORVObinder version is up to date."};
-inline constexpr BoxText transferError{updateTitle, u"An error has occurred during the transfer!"};
+inline constexpr Message networkError{u"Error", u"Can't initialize the network !"};
+inline constexpr Message notAvailable{updateTitle, u"The KORVO update server is currently not available."};
+inline constexpr Message upToDate{updateTitle, u"Your KORVObinder version is up to date."};
+inline constexpr Message transferError{updateTitle, u"An error has occurred during the transfer!"};
 
 // The newer-version question: these two around the whole reply text.
 inline constexpr QStringView newVersionBefore = u"New KORVObinder version detected: v";
