@@ -147,6 +147,10 @@ bool addLogToArchive(Session &session, const QString &logPath, const QString &ar
         QStringList{Text::addCommand.toString(), target, logPath, levelSwitch(maximumCompression)} +
             linkSwitches(session),
         session.context.baseDirectory);
+    // A 7za stopped while it rewrites the archive leaves its half-written copy
+    // beside the archive, which stays whole; the copy must not reach the farm.
+    if (!result.succeeded)
+        (void)Files::deleteFile(target + Text::rewriteSuffix);
     // Should the rename back fail, the archive stays under the speed name: success has been reported.
     if (!maximumCompression)
         (void)Files::renameFile(target, archivePath);

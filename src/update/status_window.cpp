@@ -12,7 +12,9 @@ void openStatusWindow(Platform::WindowSystem &windows, int number, QStringView t
     layout.contentSize = QSize(340, 50);
     layout.closeButton = false;
     layout.placement = Platform::Placement::CentredOnScreen;
-    windows.openWindow(layout);
+    // The window only tells the user what is going on; the check and the download
+    // work the same without it, so a window that cannot open stops nothing.
+    (void)windows.openWindow(layout);
     windows.processPendingEvents();
 }
 

@@ -402,9 +402,13 @@ void ArchiveFailuresTest::errorLogReplacedThenKept()
 void ArchiveFailuresTest::logAdditionFails_data()
 {
     QTest::addColumn<bool>("maximumCompression");
+    QTest::addColumn<FileSizeLimit::Overstep>("overstep");
 
-    QTest::newRow("maximum compression") << true;
-    QTest::newRow("maximum speed") << false;
+    QTest::newRow("maximum compression, write fails") << true << FileSizeLimit::Overstep::FailsTheWrite;
+    QTest::newRow("maximum speed, write fails") << false << FileSizeLimit::Overstep::FailsTheWrite;
+    // Killed, 7za cannot clean up the copy of the archive it was writing.
+    QTest::newRow("maximum compression, 7za killed") << true << FileSizeLimit::Overstep::KillsWriter;
+    QTest::newRow("maximum speed, 7za killed") << false << FileSizeLimit::Overstep::KillsWriter;
 }
 
 // The disk fills up while 7za adds the log: the project is packed whole, so the
@@ -412,6 +416,7 @@ void ArchiveFailuresTest::logAdditionFails_data()
 void ArchiveFailuresTest::logAdditionFails()
 {
     QFETCH(bool, maximumCompression);
+    QFETCH(FileSizeLimit::Overstep, overstep);
 
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
@@ -424,9 +429,7 @@ void ArchiveFailuresTest::logAdditionFails()
     ObservedRun observed(run);
     const QString archive = run.archive(archiveName);
     std::optional<FileSizeLimit> fullDisk;
-    observed.opener.onOpen = [&] {
-        fullDisk.emplace(QFileInfo(archive).size(), FileSizeLimit::Overstep::FailsTheWrite);
-    };
+    observed.opener.onOpen = [&] { fullDisk.emplace(QFileInfo(archive).size(), overstep); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
     QVERIFY(fullDisk && fullDisk->active());
