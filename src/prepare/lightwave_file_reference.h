@@ -2,6 +2,7 @@
 
 #include <QHashFunctions>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 // A file that a LightWave scene or object names, as it is written there.
@@ -32,6 +33,26 @@ inline size_t qHash(const Reference &reference, size_t seed = 0)
 }
 
 using References = QList<Reference>;
+
+// The references of one file in the order they are first named, each once.
+class ReferenceList
+{
+public:
+    void add(const Reference &reference)
+    {
+        if (m_seen.contains(reference))
+            return;
+        m_seen.insert(reference);
+        m_references.append(reference);
+    }
+
+    qsizetype size() const { return m_references.size(); }
+    References take() { return std::move(m_references); }
+
+private:
+    QSet<Reference> m_seen;
+    References m_references;
+};
 
 // How LightWave's older formats mark an image sequence after its name.
 inline constexpr QStringView sequenceMarker = u" (sequence)";

@@ -1,7 +1,6 @@
 #include "lightwave_object_clips.h"
 
 #include <QIODevice>
-#include <QSet>
 #include <QtEndian>
 #include <optional>
 
@@ -109,17 +108,13 @@ public:
         Reference reference{LightwaveFiles::decodeName(name), kind};
         if (kind == Kind::File && reference.path.endsWith(LightwaveFiles::sequenceMarker))
             reference.kind = Kind::NumberedSequence;
-        if (!m_seen.contains(reference)) {
-            m_seen.insert(reference);
-            m_references.append(reference);
-        }
+        m_references.add(reference);
     }
 
-    References take() { return std::move(m_references); }
+    References take() { return m_references.take(); }
 
 private:
-    QSet<Reference> m_seen;
-    References m_references;
+    LightwaveFiles::ReferenceList m_references;
 };
 
 // ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2),

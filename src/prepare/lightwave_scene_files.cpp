@@ -1,7 +1,6 @@
 #include "lightwave_scene_files.h"
 
 #include <QIODevice>
-#include <QSet>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -153,18 +152,14 @@ public:
         for (const Reference &reference : lineReferences(line)) {
             if (m_references.size() >= maximumReferences)
                 return;
-            if (!m_seen.contains(reference)) {
-                m_seen.insert(reference);
-                m_references.append(reference);
-            }
+            m_references.add(reference);
         }
     }
 
-    References take() { return std::move(m_references); }
+    References take() { return m_references.take(); }
 
 private:
-    QSet<Reference> m_seen;
-    References m_references;
+    LightwaveFiles::ReferenceList m_references;
 };
 
 } // namespace
