@@ -1,5 +1,7 @@
 #include "project_generator.h"
 
+#include "targa_image.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -82,27 +84,6 @@ QByteArray png(const QImage &picture)
     return bytes;
 }
 
-QByteArray targa(const QImage &picture)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(picture.width() & 0xff);
-    bytes[13] = char(picture.width() >> 8);
-    bytes[14] = char(picture.height() & 0xff);
-    bytes[15] = char(picture.height() >> 8);
-    bytes[16] = 24;
-    bytes.reserve(18 + qsizetype(picture.width()) * picture.height() * 3);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            bytes += char(qBlue(pixel));
-            bytes += char(qGreen(pixel));
-            bytes += char(qRed(pixel));
-        }
-    }
-    return bytes;
-}
-
 QByteArray sceneText(qint64 size, int seed)
 {
     QByteArray text = "LWSC\n5\n\nFirstFrame 1\n\n";
@@ -144,7 +125,7 @@ GeneratedProject textureHeavyProject(const QString &directory, qint64 megabytes)
         writeBytes(project, QStringLiteral("scenes/layout_%1.lws").arg(i), sceneText(sceneSize, i), true);
     for (int i = 0; i < meshCount; ++i)
         writeBytes(project, QStringLiteral("objects/part_%1.lwo").arg(i), mesh(meshSize, i), true);
-    writeBytes(project, QStringLiteral("images/backdrop.tga"), targa(photograph(targaSide, 3)), true);
+    writeBytes(project, QStringLiteral("images/backdrop.tga"), targaImage(photograph(targaSide, 3)), true);
     for (int i = 0; i < realPngCount; ++i)
         writeBytes(project, QStringLiteral("images/photo_%1.png").arg(i), png(photograph(1000, quint32(i) + 7)), false);
     static const QLatin1StringView extensions[] = {QLatin1StringView("png"), QLatin1StringView("jpg"),

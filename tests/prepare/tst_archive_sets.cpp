@@ -9,13 +9,13 @@
 #include "prepare/compressibility.h"
 #include "prepare/compression_runs.h"
 #include "prepare/sevenzip_progress.h"
+#include "targa_image.h"
 
 #include <QBuffer>
 #include <QDirIterator>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 #include <cmath>
 
 using namespace ArchiveTest;
@@ -57,25 +57,6 @@ QImage noisePicture(int width, int height)
     for (int y = 0; y < height; ++y)
         memcpy(picture.scanLine(y), noise.constData() + qsizetype(y) * width * 4, size_t(width) * 4);
     return picture;
-}
-
-// An uncompressed Targa file of the picture.
-QByteArray targa(const QImage &picture)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    qToLittleEndian<quint16>(quint16(picture.width()), bytes.data() + 12);
-    qToLittleEndian<quint16>(quint16(picture.height()), bytes.data() + 14);
-    bytes[16] = 24;
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
-            const QRgb pixel = picture.pixel(x, y);
-            bytes += char(qBlue(pixel));
-            bytes += char(qGreen(pixel));
-            bytes += char(qRed(pixel));
-        }
-    }
-    return bytes;
 }
 
 QByteArray sceneText(qsizetype size)
@@ -195,7 +176,7 @@ void ArchiveSetsTest::content_data()
         photograph(700, 500).save(&buffer, "PNG", 100);
         return bytes;
     }() << Verdict::Compress;
-    QTest::newRow("uncompressed TGA of a photograph") << targa(photograph(400, 300)) << Verdict::Compress;
+    QTest::newRow("uncompressed TGA of a photograph") << targaImage(photograph(400, 300)) << Verdict::Compress;
     QTest::newRow("scene text") << sceneText(sampledSize) << Verdict::Compress;
     QTest::newRow("mesh as floats") << meshPoints(sampledSize) << Verdict::Compress;
     QTest::newRow("small random file goes unread")
@@ -242,7 +223,7 @@ void ArchiveSetsTest::bothSetsInOneArchive()
         {QStringLiteral("star*.png"), incompressible(sampledSize, 15)},
         {QStringLiteral("starX.png"), incompressible(sampledSize, 16)},
         {QStringLiteral(" blank.png"), incompressible(sampledSize, 17)},
-        {QStringLiteral(".hidden.tga"), targa(photograph(400, 300))},
+        {QStringLiteral(".hidden.tga"), targaImage(photograph(400, 300))},
         {QStringLiteral("small.png"), incompressible(1000, 18)},
     };
     for (auto it = files.cbegin(); it != files.cend(); ++it)
