@@ -1,6 +1,6 @@
 // Any bytes as a LightWave object.
 
-#include "prepare/lightwave_object_clips.h"
+#include "prepare/lightwave/lightwave_object_clips.h"
 
 #include <QBuffer>
 #include <cstddef>

@@ -1,6 +1,6 @@
 // Any bytes as a LightWave scene: read as a stream, and as one line.
 
-#include "prepare/lightwave_scene_files.h"
+#include "prepare/lightwave/lightwave_scene_files.h"
 
 #include <QBuffer>
 #include <cstddef>

@@ -3,7 +3,7 @@
 // reading the same bytes in two pieces ends on the same state as reading them
 // whole (checked by feeding a closing percentage after both).
 
-#include "prepare/sevenzip_progress.h"
+#include "prepare/archive/sevenzip_progress.h"
 
 #include <cstdlib>
 

@@ -13,8 +13,8 @@
 //   archive_benchmark [texture MB [large file MB [small files [rounds]]]]
 //   (default 1024 MB, 2048 MB, 20000 files, 2 rounds)
 
+#include "prepare/archive/archive_sets.h"
 #include "prepare/archive_builder.h"
-#include "prepare/archive_sets.h"
 #include "project_generator.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"

@@ -1,7 +1,7 @@
 #include "archive_builder.h"
 
+#include "archive/compression_job.h"
 #include "archive_messages.h"
-#include "compression_job.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"

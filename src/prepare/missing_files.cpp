@@ -1,7 +1,7 @@
 #include "missing_files.h"
 
-#include "lightwave_object_clips.h"
-#include "lightwave_scene_files.h"
+#include "lightwave/lightwave_object_clips.h"
+#include "lightwave/lightwave_scene_files.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
 #include "shell/boxes.h"

@@ -1,7 +1,7 @@
 #include "compression_runs.h"
 
-#include "archive_messages.h"
 #include "archive_sets.h"
+#include "prepare/archive_messages.h"
 
 namespace Text = ArchiveMessages;
 

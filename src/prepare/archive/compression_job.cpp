@@ -5,7 +5,7 @@
 #include "job_progress.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "preparation_log.h"
+#include "prepare/preparation_log.h"
 #include "sevenzip_progress.h"
 #include "shell/main_window.h"
 #include "shell/session.h"

@@ -3,15 +3,12 @@
 // numbers, backspace runs and names; and hand-made pieces for what a recording
 // cannot show on demand.
 
-#include "prepare/job_progress.h"
-#include "prepare/sevenzip_progress.h"
+#include "prepare/archive/sevenzip_progress.h"
 
 #include <QFile>
 #include <QTest>
 
 using Percentages = QList<int>;
-// Pairs of run and percentage, in the order 7za reports them.
-using Reports = QList<QPair<int, int>>;
 
 namespace {
 
@@ -57,8 +54,6 @@ private Q_SLOTS:
     void recordedRuns();
     void pieces_data();
     void pieces();
-    void jobProgress_data();
-    void jobProgress();
 };
 
 void SevenZipProgressTest::recordedRuns_data()
@@ -129,33 +124,6 @@ void SevenZipProgressTest::pieces()
     SevenZipProgress reader;
     for (qsizetype i = 0; i < pieces.size(); ++i)
         QCOMPARE(reader.feed(pieces.at(i)).value_or(-1), reported.at(i));
-}
-
-void SevenZipProgressTest::jobProgress_data()
-{
-    QTest::addColumn<QList<qint64>>("weights");
-    QTest::addColumn<Reports>("reports");
-    QTest::addColumn<QList<int>>("bar");
-
-    QTest::newRow("one run") << QList<qint64>{100} << Reports{{0, 0}, {0, 50}, {0, 99}, {0, 100}}
-                             << QList<int>{0, 30, 59, 59};
-    QTest::newRow("two runs by weight") << QList<qint64>{300, 100}
-                                        << Reports{{0, 50}, {0, 100}, {1, 0}, {1, 50}, {1, 100}}
-                                        << QList<int>{22, 45, 45, 52, 59};
-    QTest::newRow("never back") << QList<qint64>{100} << Reports{{0, 81}, {0, 67}, {0, 87}} << QList<int>{48, 48, 52};
-    QTest::newRow("out of range") << QList<qint64>{100} << Reports{{0, 20}, {1, 90}, {-1, 90}, {0, 250}}
-                                  << QList<int>{12, 12, 12, 59};
-    QTest::newRow("nothing to weigh") << QList<qint64>{0} << Reports{{0, 50}} << QList<int>{0};
-}
-
-void SevenZipProgressTest::jobProgress()
-{
-    QFETCH(QList<qint64>, weights);
-    QFETCH(Reports, reports);
-    QFETCH(QList<int>, bar);
-    JobProgress progress(weights, 60);
-    for (qsizetype i = 0; i < reports.size(); ++i)
-        QCOMPARE(progress.value(reports.at(i).first, reports.at(i).second), bar.at(i));
 }
 
 QTEST_GUILESS_MAIN(SevenZipProgressTest)

@@ -5,10 +5,10 @@
 
 #include "archive_run.h"
 #include "platform/process.h"
-#include "prepare/archive_sets.h"
-#include "prepare/compressibility.h"
-#include "prepare/compression_runs.h"
-#include "prepare/sevenzip_progress.h"
+#include "prepare/archive/archive_sets.h"
+#include "prepare/archive/compressibility.h"
+#include "prepare/archive/compression_runs.h"
+#include "prepare/archive/sevenzip_progress.h"
 #include "targa_image.h"
 
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // other files under an object's name.
 
 #include "lightwave_fixtures.h"
-#include "prepare/lightwave_object_clips.h"
+#include "prepare/lightwave/lightwave_object_clips.h"
 
 #include <QBuffer>
 #include <QTest>

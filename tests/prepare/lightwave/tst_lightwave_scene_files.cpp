@@ -2,7 +2,7 @@
 // scenes read as a stream, whatever their line ends, lengths and bytes.
 
 #include "lightwave_fixtures.h"
-#include "prepare/lightwave_scene_files.h"
+#include "prepare/lightwave/lightwave_scene_files.h"
 
 #include <QBuffer>
 #include <QTest>
