@@ -2,6 +2,7 @@
 
 #include "lightwave/lightwave_object_clips.h"
 #include "lightwave/lightwave_scene_files.h"
+#include "lightwave/unique_list.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
 #include "shell/boxes.h"
@@ -9,7 +10,6 @@
 
 #include <QDir>
 #include <QIODevice>
-#include <QSet>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -43,25 +43,27 @@ bool isPlainFile(const QString &path)
 }
 
 // "images/frame_ (sequence)" stands for images/frame_001.png and its siblings:
-// one entry that goes on with a digit after the name will do.
-bool hasNumberedFrame(const QString &projectDirectory, const QString &written)
+// the frames found in its folder (files, whatever follows the number).
+QList<ImageSequence::Frame> framesBeside(const QString &projectDirectory, const QString &base)
 {
-    const QString base = pathInProject(projectDirectory, written.chopped(LightwaveFiles::sequenceMarker.size()));
-    if (base.isEmpty())
-        return false;
-    const qsizetype slash = base.lastIndexOf(u'/');
-    const QString folder = base.left(slash);
-    const QString name = base.mid(slash + 1);
+    const QString resolved = pathInProject(projectDirectory, base);
+    if (resolved.isEmpty())
+        return {};
+    const qsizetype slash = resolved.lastIndexOf(u'/');
+    const QString folder = resolved.left(slash);
+    const QString name = resolved.mid(slash + 1);
     // A folder that cannot be listed holds no frame.
     QList<Files::DirectoryEntry> entries;
     (void)Files::listDirectory(folder, QStringLiteral("*"), entries);
+    QList<ImageSequence::Frame> frames;
     for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
-        if (!entry.isDirectory && entry.name.size() > name.size() && entry.name.startsWith(name) &&
-            entry.name[name.size()].isDigit() && isPlainFile(folder + u'/' + entry.name)) {
-            return true;
-        }
+        if (entry.isDirectory)
+            continue;
+        std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(name, entry.name);
+        if (frame && isPlainFile(folder + u'/' + entry.name))
+            frames.append(std::move(*frame));
     }
-    return false;
+    return frames;
 }
 
 // Names for a box or a log line: a control character (a line feed in a file
@@ -83,39 +85,60 @@ public:
         : m_project(projectDirectory)
     {}
 
-    // Lists the reference when it is not in the project; returns where an
-    // object that is in the project lies, else an empty text.
+    // Lists the reference when it is not in the project, a sequence by each
+    // missing frame; returns where an object that is in the project lies, else
+    // an empty text.
     QString check(const Reference &reference, const QString &namedIn)
     {
         if (reference.kind == Kind::NumberedSequence) {
-            if (!hasNumberedFrame(m_project, reference.path))
-                add({reference.path, namedIn, false});
+            checkFramesBeside(reference.path, namedIn);
             return {};
         }
-        const QString resolved = pathInProject(m_project, reference.path);
-        if (!isPlainFile(resolved)) {
-            add({reference.path, namedIn, false});
+        if (reference.kind == Kind::FrameRange) {
+            const ImageSequence::Range &frames = reference.frames;
+            for (qint64 number = frames.first; number <= frames.last; ++number)
+                checkFile(ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix), namedIn);
             return {};
         }
+        const QString resolved = checkFile(reference.path, namedIn);
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
-    void add(const MissingFile &file)
-    {
-        if (m_listed.contains(file.path))
-            return;
-        m_listed.insert(file.path);
-        m_missing.append(file);
-    }
+    void add(const MissingFile &file) { m_missing.add(file, file.path); }
 
     QString relative(const QString &path) const { return path.mid(m_project.size()); }
 
-    QList<MissingFile> take() { return std::move(m_missing); }
+    QList<MissingFile> take() { return m_missing.take(); }
 
 private:
+    // Lists the file when it is not in the project; else returns where it lies.
+    QString checkFile(const QString &written, const QString &namedIn)
+    {
+        const QString resolved = pathInProject(m_project, written);
+        if (isPlainFile(resolved))
+            return resolved;
+        add({written, namedIn, false});
+        return {};
+    }
+
+    // Without a frame, or spread wider than a sequence can be, the sequence is
+    // listed by its written name; else each frame missing between its lowest
+    // and its highest.
+    void checkFramesBeside(const QString &written, const QString &namedIn)
+    {
+        const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
+        const QList<ImageSequence::Frame> frames = framesBeside(m_project, base);
+        const ImageSequence::Gaps gaps = ImageSequence::gaps(base, frames);
+        if (frames.isEmpty() || gaps.tooLong) {
+            add({written, namedIn, false});
+            return;
+        }
+        for (const QString &frame : gaps.missing)
+            add({frame, namedIn, false});
+    }
+
     const QString m_project;
-    QSet<QString> m_listed;
-    QList<MissingFile> m_missing;
+    UniqueList<MissingFile, QString> m_missing;
 };
 
 } // namespace
@@ -148,17 +171,14 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
         QString written;
         QString path;
     };
-    QList<Object> objects;
-    QSet<QString> objectPaths;
+    UniqueList<Object, QString> objects;
     for (const Reference &reference : LightwaveSceneFiles::read(*scene)) {
         const QString object = check.check(reference, sceneName);
-        if (!object.isEmpty() && !objectPaths.contains(object)) {
-            objectPaths.insert(object);
-            objects.append({reference.path, object});
-        }
+        if (!object.isEmpty())
+            objects.add({reference.path, object}, object);
     }
 
-    for (const Object &object : std::as_const(objects)) {
+    for (const Object &object : objects.items()) {
         const std::unique_ptr<QIODevice> device = Files::openForReading(object.path);
         const LightwaveObjectClips::Result clips =
             device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};

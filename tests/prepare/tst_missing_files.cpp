@@ -8,10 +8,12 @@
 #include "prepare/missing_files.h"
 #include "prepare/project_check.h"
 
+#include <QDirIterator>
 #include <QTest>
 #include <sys/stat.h>
 
 using namespace ArchiveTest;
+using LightwaveFixture::object3;
 using LightwaveFixture::objectWithStills;
 using LightwaveFixture::scene;
 
@@ -35,6 +37,34 @@ QByteArray placed(QByteArray text, const Fixture &run)
 QString named(const QString &path, const QString &namedIn = sceneFile)
 {
     return path + QStringLiteral(" (named in ") + namedIn + u')';
+}
+
+// The example project's files, its scene under the name the table uses.
+ProjectFiles exampleProject()
+{
+    const QString root = QStringLiteral(KORVO_EXAMPLES_DIRECTORY "/lightwave_project/");
+    ProjectFiles files;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read %s", qPrintable(path));
+        const QString relative = path.mid(root.size());
+        files.insert(relative.endsWith(QStringLiteral(".lws")) ? sceneFile : relative, file.readAll());
+    }
+    return files;
+}
+
+// Frames `first` to `last` of images/fire_NNN.png, but for those in `gaps`.
+ProjectFiles frames(int first, int last, const QList<int> &gaps = {})
+{
+    ProjectFiles files;
+    for (int frame = first; frame <= last; ++frame) {
+        if (!gaps.contains(frame))
+            files.insert(QStringLiteral("images/fire_%1.png").arg(frame, 3, 10, QLatin1Char('0')), "png");
+    }
+    return files;
 }
 
 } // namespace
@@ -99,21 +129,93 @@ void MissingFilesTest::preparation_data()
         << withCrate(images, scene({"objects\\crate.lwo"})) << QStringList() << true;
 
     const QByteArray sequence =
-        LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 60, "images/fire_", ".png"));
-    QTest::newRow("sequence with its first frame")
-        << with({{QStringLiteral("objects/fire.lwo"), sequence}, {QStringLiteral("images/fire_001.png"), "1"}},
-                scene({"objects/fire.lwo"}))
-        << QStringList() << true;
+        LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 6, "images/fire_", ".png"));
+    const auto withSequence = [&](ProjectFiles files, const QByteArray &object) {
+        files.insert(QStringLiteral("objects/fire.lwo"), object);
+        return with(files, scene({"objects/fire.lwo"}));
+    };
+    const QString fire = QStringLiteral("objects/fire.lwo");
+    QTest::newRow("sequence complete") << withSequence(frames(1, 6), sequence) << QStringList() << true;
     QTest::newRow("sequence without its first frame")
-        << with({{QStringLiteral("objects/fire.lwo"), sequence}, {QStringLiteral("images/fire_002.png"), "2"}},
-                scene({"objects/fire.lwo"}))
-        << QStringList{named(QStringLiteral("images/fire_001.png"), QStringLiteral("objects/fire.lwo"))} << true;
+        << withSequence(frames(2, 6), sequence) << QStringList{named(QStringLiteral("images/fire_001.png"), fire)}
+        << true;
+    QTest::newRow("sequence with a gap") << withSequence(frames(1, 6, {3, 4}), sequence)
+                                         << QStringList{named(QStringLiteral("images/fire_003.png"), fire),
+                                                        named(QStringLiteral("images/fire_004.png"), fire)}
+                                         << true;
+    QTest::newRow("sequence missing its last frame")
+        << withSequence(frames(1, 5), sequence) << QStringList{named(QStringLiteral("images/fire_006.png"), fire)}
+        << false;
+    QTest::newRow("LWO3 sequence with a gap")
+        << withSequence(frames(1, 6, {5}), object3(LightwaveFixture::sequenceClip3(1, 3, 1, 6, "images/fire_", ".png")))
+        << QStringList{named(QStringLiteral("images/fire_005.png"), fire)} << true;
+    QList<int> hundreds;
+    QStringList hundredsListed;
+    for (int frame = 2; frame < 400; ++frame) {
+        hundreds.append(frame);
+        if (frame < 12)
+            hundredsListed.append(
+                named(QStringLiteral("images/fire_%1.png").arg(frame, 3, 10, QLatin1Char('0')), fire));
+    }
+    hundredsListed.append(QStringLiteral("and 388 more"));
+    QTest::newRow("sequence lacking hundreds of frames")
+        << withSequence(
+               frames(1, 400, hundreds),
+               LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 400, "images/fire_", ".png")))
+        << hundredsListed << true;
     QTest::newRow("older sequence with a frame")
         << with({{QStringLiteral("images/back_0001.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
         << QStringList() << true;
     QTest::newRow("older sequence without a frame")
         << with({{QStringLiteral("images/back.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
         << QStringList{named(QStringLiteral("images/back_ (sequence)"))} << true;
+    QTest::newRow("older sequence complete") << with({{QStringLiteral("images/back_0009.iff"), "9"},
+                                                      {QStringLiteral("images/back_0010.iff"), "10"},
+                                                      {QStringLiteral("images/back_0011.iff"), "11"},
+                                                      {QStringLiteral("images/back_.txt"), "notes"}},
+                                                     "LWSC\n1\nBGImage images/back_ (sequence)\n")
+                                             << QStringList() << true;
+    QTest::newRow("older sequence with a gap")
+        << with({{QStringLiteral("images/back_0009.iff"), "9"},
+                 {QStringLiteral("images/back_0012.iff"), "12"},
+                 {QStringLiteral("images/back_0010/readme.txt"), "a folder is no frame"}},
+                "LWSC\n1\nBGImage images/back_ (sequence)\n")
+        << QStringList{named(QStringLiteral("images/back_0010.iff")), named(QStringLiteral("images/back_0011.iff"))}
+        << true;
+    QTest::newRow("older sequence in an object with a gap")
+        << with({{QStringLiteral("objects/flag.lwo"),
+                  LightwaveFixture::olderObjectWithTexture("Images/flag/flag_ (sequence)")},
+                 {QStringLiteral("Images/flag/flag_001.png"), "1"},
+                 {QStringLiteral("Images/flag/flag_002.png"), "2"},
+                 {QStringLiteral("Images/flag/flag_004.png"), "4"}},
+                scene({"objects/flag.lwo"}))
+        << QStringList{named(QStringLiteral("Images/flag/flag_003.png"), QStringLiteral("objects/flag.lwo"))} << true;
+
+    const QByteArray crate3 = object3(LightwaveFixture::stillClip3(1, "images/wood.png") +
+                                      LightwaveFixture::stillClip3(2, "images/bump.tga") +
+                                      LightwaveFixture::surfaceWithImageNode3("Crate", "images/node.png"));
+    ProjectFiles images3 = images;
+    images3.insert(QStringLiteral("images/node.png"), "png");
+    const auto withCrate3 = [&](ProjectFiles files, const QByteArray &object) {
+        files.insert(QStringLiteral("objects/crate.lwo"), object);
+        return with(files, scene({"objects/crate.lwo"}));
+    };
+    const QString crateName = QStringLiteral("objects/crate.lwo");
+    QTest::newRow("LWO3 complete") << withCrate3(images3, crate3) << QStringList() << true;
+    ProjectFiles withoutBump = images3;
+    withoutBump.remove(QStringLiteral("images/bump.tga"));
+    QTest::newRow("LWO3 missing and present top-level clip")
+        << withCrate3(withoutBump, crate3) << QStringList{named(QStringLiteral("images/bump.tga"), crateName)} << true;
+    ProjectFiles withoutNode = images3;
+    withoutNode.remove(QStringLiteral("images/node.png"));
+    QTest::newRow("LWO3 missing image of a surface node")
+        << withCrate3(withoutNode, crate3) << QStringList{named(QStringLiteral("images/node.png"), crateName)} << false;
+    QTest::newRow("LWO3 corrupt") << withCrate3(images3, crate3.chopped(9))
+                                  << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true;
+    QTest::newRow("unknown IFF form type")
+        << withCrate3(images3, LightwaveFixture::form("LWO9", LightwaveFixture::geometry()))
+        << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true;
+    QTest::newRow("example project") << exampleProject() << QStringList() << true;
     QTest::newRow("corrupt object") << with({{QStringLiteral("objects/broken.lwo"), crate.chopped(7)}},
                                             scene({"objects/broken.lwo"}))
                                     << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")} << true;
@@ -175,7 +277,13 @@ void MissingFilesTest::preparation()
         line = QString::fromUtf8(placed(line.toUtf8(), run));
 
     Script::expectPress(run.ts, run.project);
-    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
+    // A project holding a plug-in (the example project does) is asked its bitness too.
+    const bool plugIn = std::any_of(files.keyBegin(), files.keyEnd(),
+                                    [](const QString &path) { return path.endsWith(QStringLiteral(".p")); });
+    ExpectedBoxes before{Script::versionQuestion(Answer::Yes)};
+    if (plugIn)
+        before.append(Script::bitnessQuestion(Answer::Yes));
+    Script::expectBoxes(run.ts, before, run.project);
     if (!listed.isEmpty()) {
         run.ts.windows.expectMessage(title, (listed + QStringList{question}).join(u'\n'), Buttons::YesNo,
                                      goOn ? Answer::Yes : Answer::No);

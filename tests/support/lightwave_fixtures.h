@@ -1,8 +1,9 @@
 #pragma once
 
 // LightWave files for tests, written from the published descriptions of the
-// formats: IFF objects (LWO2 with CLIP chunks, the older LWOB with image
-// names in its surfaces) and scene texts.
+// formats: IFF objects (LWO2 with CLIP chunks, LWO3 with CLIP forms at the top
+// level and in surface nodes, the older LWOB with image names in its surfaces)
+// and scene texts.
 
 #include <QByteArray>
 #include <QList>
@@ -57,12 +58,18 @@ inline QByteArray stillClip(quint32 index, const QByteArray &path)
     return chunk("CLIP", bigEndian32(index) + subChunk("STIL", string(path)));
 }
 
+// The data of an ISEQ: digits, flags, offset, reserved, start, end, prefix, suffix.
+inline QByteArray sequenceData(quint8 digits, qint16 start, qint16 end, const QByteArray &prefix,
+                               const QByteArray &suffix)
+{
+    return QByteArray(1, char(digits)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
+           bigEndian16(quint16(start)) + bigEndian16(quint16(end)) + string(prefix) + string(suffix);
+}
+
 inline QByteArray sequenceClip(quint32 index, quint8 digits, qint16 start, qint16 end, const QByteArray &prefix,
                                const QByteArray &suffix)
 {
-    const QByteArray data = QByteArray(1, char(digits)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
-                            bigEndian16(quint16(start)) + bigEndian16(quint16(end)) + string(prefix) + string(suffix);
-    return chunk("CLIP", bigEndian32(index) + subChunk("ISEQ", data));
+    return chunk("CLIP", bigEndian32(index) + subChunk("ISEQ", sequenceData(digits, start, end, prefix, suffix)));
 }
 
 // The chunks every small object has before its clips: a tag, a layer, one point.
@@ -75,6 +82,54 @@ inline QByteArray geometry()
 inline QByteArray form(const QByteArray &type, const QByteArray &chunks)
 {
     return "FORM" + bigEndian32(quint32(4 + chunks.size())) + type + chunks;
+}
+
+// LWO3: data chunks with a blank id (four spaces) inside forms.
+inline QByteArray blank(const QByteArray &data)
+{
+    return chunk("    ", data);
+}
+
+// FORM STIL holding the file name; ISEQ, ANIM and STCC forms are built the same way.
+inline QByteArray clipDataForm(const QByteArray &type, const QByteArray &data)
+{
+    return form(type, blank(data));
+}
+
+// A clip at the top level of an LWO3 object: its index, the image form, FLAG.
+inline QByteArray topClip3(quint32 index, const QByteArray &imageForm)
+{
+    return form("CLIP", blank(bigEndian32(index)) + imageForm + chunk("FLAG", bigEndian16(0) + bigEndian16(0)));
+}
+
+inline QByteArray stillClip3(quint32 index, const QByteArray &path)
+{
+    return topClip3(index, clipDataForm("STIL", string(path)));
+}
+
+inline QByteArray sequenceClip3(quint32 index, quint8 digits, qint16 start, qint16 end, const QByteArray &prefix,
+                                const QByteArray &suffix)
+{
+    return topClip3(index, clipDataForm("ISEQ", sequenceData(digits, start, end, prefix, suffix)));
+}
+
+// A surface whose node graph holds an image node with this image: the clip
+// (without an index) sits in the node's data, inside value forms.
+inline QByteArray surfaceWithImageNode3(const QByteArray &name, const QByteArray &image)
+{
+    const QByteArray nodeClip = form("CLIP", clipDataForm("STIL", string(image)));
+    const QByteArray imageNode =
+        form("NTAG", chunk("NRNM", string("Image (1)")) + chunk("NNME", string("Image (1)")) +
+                         form("NDTA", form("ENTR", chunk("NAME", string("Image")) +
+                                                       form("VALU", blank(string("clip")) + nodeClip))));
+    return form("SURF", blank(QByteArray(8, '\0') + string(name) + string("")) +
+                            form("NODS", form("NNDS", chunk("NSTA", bigEndian16(0)) + imageNode)));
+}
+
+// A minimal LWO3 object: geometry, then these clips and surfaces.
+inline QByteArray object3(const QByteArray &clipsAndSurfaces)
+{
+    return form("LWO3", geometry() + clipsAndSurfaces);
 }
 
 // A minimal LWO2 object whose clips are these still images.

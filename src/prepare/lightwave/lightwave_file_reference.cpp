@@ -4,6 +4,23 @@
 
 namespace LightwaveFiles {
 
+namespace {
+
+// What the older formats write for an empty image or file slot.
+constexpr QByteArrayView noFile = "(none)";
+
+} // namespace
+
+std::optional<Reference> named(QByteArrayView written, Kind kind)
+{
+    if (written.isEmpty() || written == noFile)
+        return std::nullopt;
+    Reference reference{decodeName(written), kind, {}};
+    if (kind == Kind::File && reference.path.endsWith(sequenceMarker))
+        reference.kind = Kind::NumberedSequence;
+    return reference;
+}
+
 QString decodeName(QByteArrayView bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "image_sequence.h"
+#include "unique_list.h"
+
+#include <QByteArrayView>
 #include <QHashFunctions>
 #include <QList>
-#include <QSet>
 #include <QString>
+#include <optional>
 
 // A file that a LightWave scene or object names, as it is written there.
 namespace LightwaveFiles {
@@ -15,14 +19,19 @@ enum class Kind
     // An object the scene loads; it is read in turn for the images it uses.
     Object,
     // An older image sequence, written as its name before the frame number
-    // followed by " (sequence)": one numbered frame must exist.
+    // followed by " (sequence)": the frames found beside it must have no gap.
     NumberedSequence,
+    // An image sequence that names its range (ISEQ): every frame of it must exist.
+    FrameRange,
 };
 
 struct Reference
 {
+    // For a frame range, its first frame.
     QString path;
     Kind kind = Kind::File;
+    // Only for a frame range.
+    ImageSequence::Range frames;
 
     friend bool operator==(const Reference &, const Reference &) = default;
 };
@@ -35,27 +44,15 @@ inline size_t qHash(const Reference &reference, size_t seed = 0)
 using References = QList<Reference>;
 
 // The references of one file in the order they are first named, each once.
-class ReferenceList
-{
-public:
-    void add(const Reference &reference)
-    {
-        if (m_seen.contains(reference))
-            return;
-        m_seen.insert(reference);
-        m_references.append(reference);
-    }
-
-    qsizetype size() const { return m_references.size(); }
-    References take() { return std::move(m_references); }
-
-private:
-    QSet<Reference> m_seen;
-    References m_references;
-};
+using ReferenceList = UniqueList<Reference>;
 
 // How LightWave's older formats mark an image sequence after its name.
 inline constexpr QStringView sequenceMarker = u" (sequence)";
+
+// A name as a scene or object writes it, decoded: nothing for an empty slot
+// (no text, or the older formats' "(none)"), a numbered sequence when it ends
+// in the sequence marker, else a reference of `kind`.
+std::optional<Reference> named(QByteArrayView written, Kind kind = Kind::File);
 
 // Text that LightWave writes in Latin-1 on older systems and in UTF-8 on newer
 // ones: UTF-8 when the bytes are valid UTF-8, else Latin-1.

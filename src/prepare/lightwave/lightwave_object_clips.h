@@ -10,20 +10,23 @@ class QIODevice;
 // - LWO2 (LightWave 6 and later) keeps its images in CLIP chunks: a still image
 //   (STIL), an image sequence (ISEQ), a colour-cycling still (STCC) or a file
 //   read by an animation loader (ANIM), each a sub-chunk with a 16-bit length.
+// - LWO3 (LightWave 2015 and later) nests 32-bit chunks in forms and keeps the
+//   same clips as CLIP forms, at the top level and inside surfaces (see lwo3_clips.h).
 // - LWOB and LWLO (before LightWave 6) name their images in the TIMG and RIMG
 //   sub-chunks of their SURF chunks.
-// Only chunk headers and these chunks are read: the geometry of an object of
-// hundreds of megabytes is skipped over.
+// Only chunk and form headers and the clips are read: the geometry of an
+// object of hundreds of megabytes is skipped over.
 namespace LightwaveObjectClips {
 
-// A CLIP or SURF chunk longer than this is taken for a corrupt one.
+// A clip's or surface's data longer than this is taken for a corrupt one.
 inline constexpr qint64 maximumNamingChunk = 16 * 1024 * 1024;
 
 struct Result
 {
-    // False when the object is not an IFF object file or its chunks run past its end.
+    // False when the object is not an IFF object form this reader knows, or its
+    // chunks run past their end.
     bool readable = false;
-    // Each once, in the order of the file; an image sequence by its first frame.
+    // Each once, in the order of the file; an image sequence by its range.
     LightwaveFiles::References files;
 };
 

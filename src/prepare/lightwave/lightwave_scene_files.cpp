@@ -27,9 +27,6 @@ constexpr FileKeyword fileKeywords[] = {
     {"FGImage", 0, Kind::File},           {"FGAlphaImage", 0, Kind::File}, {"ProjectionImage", 0, Kind::File},
 };
 
-// What the older keywords write for an empty slot.
-constexpr QByteArrayView noFile = "(none)";
-
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -112,20 +109,13 @@ bool looksLikeFileName(QByteArrayView text)
     return letter;
 }
 
-Kind kindOf(const QString &path, Kind kind)
-{
-    if (kind == Kind::File && path.endsWith(LightwaveFiles::sequenceMarker))
-        return Kind::NumberedSequence;
-    return kind;
-}
-
 void addValue(References &references, QByteArrayView value, Kind kind)
 {
     value = unquoted(trimmed(value));
-    if (value.isEmpty() || value == noFile || hasControlCharacter(value))
+    if (hasControlCharacter(value))
         return;
-    const QString path = LightwaveFiles::decodeName(value);
-    references.append({path, kindOf(path, kind)});
+    if (const std::optional<Reference> reference = LightwaveFiles::named(value, kind))
+        references.append(*reference);
 }
 
 void addQuotedNames(References &references, QByteArrayView line)

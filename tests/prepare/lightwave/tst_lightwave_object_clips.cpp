@@ -1,6 +1,7 @@
-// The images a LightWave object names in its clips (LWO2) or surfaces (LWOB),
-// and objects that cannot be read: cut short, chunks running past the end,
-// other files under an object's name.
+// The images a LightWave object names in its clips (LWO2, LWO3 at any depth)
+// or surfaces (LWOB), and objects that cannot be read: cut short, chunks
+// running past the end, forms nested too deep or ending early, IFF forms that
+// are no object this reader knows, other files under an object's name.
 
 #include "lightwave_fixtures.h"
 #include "prepare/lightwave/lightwave_object_clips.h"
@@ -16,9 +17,16 @@ namespace {
 QStringList described(const LightwaveFiles::References &references)
 {
     QStringList lines;
-    for (const LightwaveFiles::Reference &reference : references)
-        lines.append((reference.kind == Kind::NumberedSequence ? QStringLiteral("sequence:") : QString()) +
-                     reference.path);
+    for (const LightwaveFiles::Reference &reference : references) {
+        if (reference.kind == Kind::FrameRange) {
+            const ImageSequence::Range &frames = reference.frames;
+            lines.append(QStringLiteral("frames:") + reference.path + QStringLiteral("..") +
+                         ImageSequence::frameName(frames.prefix, frames.last, frames.digits, frames.suffix));
+        } else {
+            lines.append((reference.kind == Kind::NumberedSequence ? QStringLiteral("sequence:") : QString()) +
+                         reference.path);
+        }
+    }
     return lines;
 }
 
@@ -46,6 +54,7 @@ class ObjectClipsTest : public QObject
 private Q_SLOTS:
     void clips_data();
     void clips();
+    void largeChunksAreSkipped_data();
     void largeChunksAreSkipped();
 };
 
@@ -61,11 +70,15 @@ void ObjectClipsTest::clips_data()
     QTest::newRow("no clips") << objectWithStills({}) << true << QStringList();
     QTest::newRow("the same image in two clips")
         << objectWithStills({"images/a.png", "images/a.png"}) << true << QStringList{QStringLiteral("images/a.png")};
-    QTest::newRow("sequence by its first frame")
+    QTest::newRow("sequence by its range")
         << form("LWO2", geometry() + sequenceClip(1, 3, 7, 30, "images/seq_", ".png")) << true
-        << QStringList{QStringLiteral("images/seq_007.png")};
-    QTest::newRow("sequence without padding")
-        << form("LWO2", sequenceClip(1, 0, 12, 30, "f", ".exr")) << true << QStringList{QStringLiteral("f12.exr")};
+        << QStringList{QStringLiteral("frames:images/seq_007.png..images/seq_030.png")};
+    QTest::newRow("sequence without padding") << form("LWO2", sequenceClip(1, 0, 12, 30, "f", ".exr")) << true
+                                              << QStringList{QStringLiteral("frames:f12.exr..f30.exr")};
+    QTest::newRow("sequence ending before its start") << form("LWO2", sequenceClip(1, 2, 5, 3, "f", ".exr")) << true
+                                                      << QStringList{QStringLiteral("frames:f05.exr..f05.exr")};
+    QTest::newRow("sequence from a negative frame") << form("LWO2", sequenceClip(1, 3, -2, 1, "f", ".exr")) << true
+                                                    << QStringList{QStringLiteral("frames:f-002.exr..f001.exr")};
     QTest::newRow("odd chunk before the clip") << form("LWO2", chunk("TAGS", "abc") + stillClip(1, "images/a.png"))
                                                << true << QStringList{QStringLiteral("images/a.png")};
     QTest::newRow("other clip sub-chunks")
@@ -82,7 +95,43 @@ void ObjectClipsTest::clips_data()
     QTest::newRow("older object, sequence") << olderObjectWithTexture("images/fire (sequence)") << true
                                             << QStringList{QStringLiteral("sequence:images/fire (sequence)")};
     QTest::newRow("bytes after the form") << two + "trailing" << true << twoNames;
-    QTest::newRow("newer form, inside unknown") << form("LWO3", stillClip(1, "images/a.png")) << true << QStringList();
+
+    const QByteArray two3 = object3(stillClip3(1, "images/wood.png") + stillClip3(2, "images/bump.tga"));
+    QTest::newRow("LWO3 top-level stills") << two3 << true << twoNames;
+    QTest::newRow("LWO3 no clips") << object3({}) << true << QStringList();
+    QTest::newRow("LWO3 image node of a surface")
+        << object3(stillClip3(1, "images/wood.png") + surfaceWithImageNode3("Crate", "images/node.png")) << true
+        << QStringList{QStringLiteral("images/wood.png"), QStringLiteral("images/node.png")};
+    QTest::newRow("LWO3 sequence") << object3(sequenceClip3(1, 4, 1, 24, "images/fire_", ".exr")) << true
+                                   << QStringList{QStringLiteral("frames:images/fire_0001.exr..images/fire_0024.exr")};
+    QTest::newRow("LWO3 animation and colour cycle")
+        << object3(topClip3(1, clipDataForm("ANIM", string("movies/clip.mov") + string("Loader"))) +
+                   topClip3(2, clipDataForm("STCC", bigEndian32(0) + string("images/cycle.iff"))))
+        << true << QStringList{QStringLiteral("movies/clip.mov"), QStringLiteral("images/cycle.iff")};
+    QTest::newRow("LWO3 odd chunk before the clip") << object3(chunk("DESC", "abc") + stillClip3(1, "images/a.png"))
+                                                    << true << QStringList{QStringLiteral("images/a.png")};
+    QTest::newRow("LWO3 blank chunk outside a clip")
+        << object3(form("SURF", blank(string("images/not_a_clip.png")))) << true << QStringList();
+    QTest::newRow("LWO3 empty image slot") << object3(stillClip3(1, "(none)")) << true << QStringList();
+    QByteArray nested = stillClip3(1, "images/deep.png");
+    for (int depth = 0; depth < 20; ++depth)
+        nested = form("NDTA", nested);
+    QTest::newRow("LWO3 clip nested as deep as real files")
+        << object3(nested) << true << QStringList{QStringLiteral("images/deep.png")};
+    for (int depth = 20; depth < 40; ++depth)
+        nested = form("NDTA", nested);
+    QTest::newRow("LWO3 forms nested too deep") << object3(nested) << false << QStringList();
+    QByteArray clipPastItsForm = two3;
+    // The length of the blank-id chunk after the STIL form's type.
+    clipPastItsForm.replace(clipPastItsForm.indexOf("STIL") + 8, 4, bigEndian32(0x200));
+    QTest::newRow("LWO3 chunk past its form") << clipPastItsForm << false << QStringList();
+    QTest::newRow("LWO3 form ending early")
+        << object3(form("NODS", chunk("NSTA", "ab") + QByteArray("xyzw")) + stillClip3(1, "images/a.png")) << false
+        << QStringList();
+    QTest::newRow("LWO3 form shorter than its type")
+        << object3(QByteArray("FORM") + bigEndian32(2) + "NO") << false << QStringList();
+    QTest::newRow("LWO3 cut short") << two3.chopped(5) << false << QStringList();
+    QTest::newRow("unknown object form") << form("LWO4", stillClip3(1, "images/a.png")) << false << QStringList();
 
     QTest::newRow("cut short") << two.chopped(5) << false << QStringList();
     QTest::newRow("cut in the form header") << two.first(10) << false << QStringList();
@@ -113,12 +162,21 @@ void ObjectClipsTest::clips()
     QCOMPARE(described(result.files), expected);
 }
 
+void ObjectClipsTest::largeChunksAreSkipped_data()
+{
+    QTest::addColumn<QByteArray>("object");
+
+    const QByteArray points = chunk("PNTS", QByteArray(32 * 1024 * 1024, '\0'));
+    QTest::newRow("LWO2") << form("LWO2", stillClip(1, "images/a.png") + points + stillClip(2, "images/b.png"));
+    QTest::newRow("LWO3") << object3(stillClip3(1, "images/a.png") + form("LAYR", points) +
+                                     stillClip3(2, "images/b.png"));
+}
+
 // 32 MB of points between two clips: the reader takes the chunk headers and
 // the clips, not the points.
 void ObjectClipsTest::largeChunksAreSkipped()
 {
-    QByteArray object = form("LWO2", stillClip(1, "images/a.png") + chunk("PNTS", QByteArray(32 * 1024 * 1024, '\0')) +
-                                         stillClip(2, "images/b.png"));
+    QFETCH(QByteArray, object);
     CountingBuffer buffer;
     buffer.setBuffer(&object);
     QVERIFY(buffer.open(QIODevice::ReadOnly));
