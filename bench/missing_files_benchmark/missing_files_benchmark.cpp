@@ -4,9 +4,12 @@
 // MissingFiles::find on it several times and prints the fastest and the
 // median run. The geometry is written as holes (sparse files), so the project
 // takes little disk space; the reader still walks every chunk header.
+// Then a second project: an image sequence of many frames in one folder, named
+// by the older " (sequence)" marker (the folder is listed and every frame
+// found) and by an LWO3 object's ISEQ of 30,000 frames, with one frame missing.
 //
-//   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds]]]]
-//   (default 4 objects of 512 MB, 1000 images each, 9 rounds)
+//   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds [frames]]]]]
+//   (default 4 objects of 512 MB, 1000 images each, 9 rounds, 100000 frames)
 
 #include "prepare/missing_files.h"
 
@@ -39,6 +42,82 @@ QByteArray paddedString(const QByteArray &text)
     if (bytes.size() % 2)
         bytes += '\0';
     return bytes;
+}
+
+QByteArray bigEndian16(quint16 value)
+{
+    QByteArray bytes(2, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray iffChunk(const QByteArray &id, const QByteArray &data)
+{
+    return id + bigEndian32(quint32(data.size())) + data + (data.size() % 2 ? QByteArray(1, '\0') : QByteArray());
+}
+
+QByteArray iffForm(const QByteArray &type, const QByteArray &content)
+{
+    return "FORM" + bigEndian32(quint32(4 + content.size())) + type + content;
+}
+
+// An LWO3 object with one clip: frames first to last of prefix + six digits + suffix.
+QByteArray sequenceObject(qint16 first, qint16 last, const QByteArray &prefix, const QByteArray &suffix)
+{
+    const QByteArray data = QByteArray(1, char(6)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
+                            bigEndian16(quint16(first)) + bigEndian16(quint16(last)) + paddedString(prefix) +
+                            paddedString(suffix);
+    const QByteArray clip = iffForm("CLIP", iffChunk("    ", bigEndian32(1)) + iffForm("ISEQ", iffChunk("    ", data)));
+    return iffForm("LWO3", iffChunk("PNTS", QByteArray(12, '\0')) + clip);
+}
+
+template <typename Run>
+void time(const char *what, int rounds, Run run)
+{
+    QList<double> milliseconds;
+    qsizetype missing = -1;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        missing = run();
+        milliseconds.append(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("first run %.1f ms\n", milliseconds.first());
+    std::sort(milliseconds.begin(), milliseconds.end());
+    std::printf("%s: fastest %.1f ms, median %.1f ms over %d runs; %lld files missing\n", what, milliseconds.first(),
+                milliseconds[milliseconds.size() / 2], rounds, static_cast<long long>(missing));
+}
+
+// A project whose scene names a sequence of `frames` frames by the older
+// marker and loads an LWO3 object naming 30,000 of them by range; frame 2 is missing.
+qsizetype sequenceProject(const QString &project, int frames, int rounds)
+{
+    QDir().mkpath(project + QStringLiteral("scenes"));
+    QDir().mkpath(project + QStringLiteral("objects"));
+    QDir().mkpath(project + QStringLiteral("images/seq"));
+    for (int frame = 1; frame <= frames; ++frame) {
+        if (frame == 2)
+            continue;
+        QFile image(project + QStringLiteral("images/seq/frame_%1.png").arg(frame, 6, 10, QLatin1Char('0')));
+        if (!image.open(QIODevice::WriteOnly))
+            qFatal("cannot write the frames");
+    }
+    QFile object(project + QStringLiteral("objects/screen.lwo"));
+    if (!object.open(QIODevice::WriteOnly) || object.write(sequenceObject(1, 30000, "images/seq/frame_", ".png")) < 0)
+        qFatal("cannot write the object");
+    object.close();
+    const QByteArray scene = "LWSC\n5\n\nLoadObjectLayer 1 10000000 objects/screen.lwo\n"
+                             "BGImage images/seq/frame_ (sequence)\n";
+    const QString sceneFile = project + QStringLiteral("scenes/shot.lws");
+    QFile sceneOut(sceneFile);
+    if (!sceneOut.open(QIODevice::WriteOnly) || sceneOut.write(scene) != scene.size())
+        qFatal("cannot write the scene");
+    sceneOut.close();
+    std::printf("sequence: %d frames in one folder (frame 2 missing), named by the marker and by a range of 30000\n",
+                frames);
+    qsizetype missing = 0;
+    time("check of the sequence", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).size(); });
+    return missing;
 }
 
 QByteArray stillClip(quint32 index, const QByteArray &path)
@@ -89,6 +168,7 @@ int main(int argc, char **argv)
     const qint64 objectBytes = (arguments.size() > 2 ? arguments[2].toLongLong() : 512) * megabyte;
     const int imagesPerObject = arguments.size() > 3 ? arguments[3].toInt() : 1000;
     const int rounds = arguments.size() > 4 ? arguments[4].toInt() : 9;
+    const int frames = arguments.size() > 5 ? arguments[5].toInt() : 100000;
 
     QTemporaryDir root;
     const QString project = root.path() + QStringLiteral("/project/");
@@ -124,17 +204,10 @@ int main(int argc, char **argv)
                 double(projectBytes) / double(1024 * megabyte), objects * imagesPerObject,
                 static_cast<long long>(scene.size() / 1024));
 
-    QList<double> milliseconds;
     qsizetype missing = -1;
-    for (int round = 0; round < rounds; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        missing = MissingFiles::find(project, sceneFile).size();
-        milliseconds.append(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::printf("first run %.1f ms\n", milliseconds.first());
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("check of the whole project: fastest %.1f ms, median %.1f ms over %d runs; %lld files missing\n",
-                milliseconds.first(), milliseconds[milliseconds.size() / 2], rounds, static_cast<long long>(missing));
-    return missing == 0 ? 0 : 1;
+    time("check of the whole project", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).size(); });
+
+    // Frame 2 is missing once: the marker and the range name it alike.
+    const qsizetype sequenceMissing = sequenceProject(root.path() + QStringLiteral("/sequence/"), frames, rounds);
+    return missing == 0 && sequenceMissing == 1 ? 0 : 1;
 }
