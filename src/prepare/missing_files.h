@@ -16,7 +16,8 @@ inline constexpr qsizetype listedAtMost = 10;
 
 struct MissingFile
 {
-    // As written in the naming file.
+    // As written in the naming file; a missing frame of an image sequence by
+    // its file name, built from what is written.
     QString path;
     // The scene or object that names it, relative to the project directory.
     QString namedIn;
@@ -33,7 +34,9 @@ struct MissingFile
 QString pathInProject(const QString &projectDirectory, const QString &written);
 
 // Every file the scene file (a path inside the project) and the objects it
-// loads name that is not in the project; an object that cannot be read is listed as such.
+// loads name that is not in the project, each once in the order first named;
+// an image sequence by each frame it lacks; an object that cannot be read is
+// listed as such.
 QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFile);
 
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
