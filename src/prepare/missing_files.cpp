@@ -54,7 +54,7 @@ QList<ImageSequence::Frame> framesBeside(const QString &projectDirectory, const 
     const QString name = resolved.mid(slash + 1);
     // A folder that cannot be listed holds no frame.
     QList<Files::DirectoryEntry> entries;
-    (void)Files::listDirectory(folder, QStringLiteral("*"), entries);
+    (void)Files::listDirectory(folder, QStringLiteral("*.*"), entries);
     QList<ImageSequence::Frame> frames;
     for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
         if (entry.isDirectory)
