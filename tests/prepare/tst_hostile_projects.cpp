@@ -103,6 +103,16 @@ QString linkProblems(const QStringList &lines)
         .join(u'\n');
 }
 
+// The main window open, 7za in the base directory, and another customer's archive beside.
+bool openBase(TestSession &ts)
+{
+    ts.choose(lightwave);
+    ts.session->checklistShown = true;
+    MainWindow::open(*ts.session, 0, QSize());
+    return ts.installSevenZip() && makeDirectory(ts.base() + QStringLiteral("/archive")) &&
+           writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive");
+}
+
 const QString insideBase = QStringLiteral(
     "The project directory lies inside the KORVObinder directory ({base}), where the program writes and clears its "
     "archives and scratch files. Please move your project out of it, then prepare it again.");
@@ -118,6 +128,8 @@ private Q_SLOTS:
     void hostileProject();
     void linkMadeDuringCompressionQuestion_data();
     void linkMadeDuringCompressionQuestion();
+    void logReplacedBeforeItIsPacked_data();
+    void logReplacedBeforeItIsPacked();
 };
 
 // `location` is where the project directory lies; `layout` lays out the
@@ -309,12 +321,7 @@ void TestHostileProjects::hostileProject()
     QFETCH(QStringList, renamed);
 
     TestSession ts;
-    ts.choose(lightwave);
-    ts.session->checklistShown = true;
-    MainWindow::open(*ts.session, 0, QSize());
-    QVERIFY(ts.installSevenZip());
-    QVERIFY(makeDirectory(ts.base() + QStringLiteral("/archive")));
-    QVERIFY(writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive"));
+    QVERIFY(openBase(ts));
     Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
     places.project = places.resolve(location);
     QVERIFY(makeDirectory(places.outside));
@@ -408,12 +415,7 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     QFETCH(QString, line);
 
     TestSession ts;
-    ts.choose(lightwave);
-    ts.session->checklistShown = true;
-    MainWindow::open(*ts.session, 0, QSize());
-    QVERIFY(ts.installSevenZip());
-    QVERIFY(makeDirectory(ts.base() + QStringLiteral("/archive")));
-    QVERIFY(writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive"));
+    QVERIFY(openBase(ts));
     QVERIFY(writeFile(ts.base() + QStringLiteral("/KORVObinder.ini"), "login and password"));
     Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
                   ts.scratch() + QStringLiteral("/project")};
@@ -454,6 +456,56 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/KORVObinder.log")));
     for (int gadget : busyGadgets + keptGadgets)
         QVERIFY(ts.windows.isEnabled(gadget));
+}
+
+// Something put in the log's place after the program made it (here while the
+// "Compression level" box is open) is never handed to 7za, nor kept as the
+// error log: the archive holds the project alone, and the box says the log
+// could not be added.
+void TestHostileProjects::logReplacedBeforeItIsPacked_data()
+{
+    QTest::addColumn<QString>("replacement");
+
+    QTest::newRow("link to a file outside") << QStringLiteral("{base}/KORVObinder.log -> {outside}/notes.txt");
+    QTest::newRow("link to a folder outside") << QStringLiteral("{base}/KORVObinder.log -> {outside}/logs");
+    QTest::newRow("a folder") << QStringLiteral("{base}/KORVObinder.log/inside.txt");
+}
+
+void TestHostileProjects::logReplacedBeforeItIsPacked()
+{
+    QFETCH(QString, replacement);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
+                  ts.scratch() + QStringLiteral("/project")};
+    QVERIFY(makeDirectory(places.outside));
+    QVERIFY(lay(places, {scene, QStringLiteral("{outside}/notes.txt"), QStringLiteral("{outside}/logs/old.log")}));
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(places.outside);
+    const QString log = ts.base() + QStringLiteral("/KORVObinder.log");
+
+    Script::expectPress(ts, places.project + u'/');
+    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
+                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
+                             Answer::Yes);
+    bool replaced = false;
+    ts.windows.expectMessage(QStringLiteral("Compression level"),
+                             QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
+                             [&] { replaced = QFile::remove(log) && lay(places, {replacement}); });
+    ProjectCheck::prepareProject(*ts.session);
+    QVERIFY(replaced);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox)),
+             successBox(ts.base(), QStringLiteral("shot.vul"))
+                 << QStringLiteral("The log file could not be added to the archive."));
+    const Listing listing = list(ts.base() + QStringLiteral("/archive/shot.vul"));
+    QCOMPARE(listing.files, QSet<QString>{scene});
+    QCOMPARE(listing.entryCount, listing.files.size() + listing.folders.size());
+    QCOMPARE(snapshot(places.project), projectBefore);
+    QCOMPARE(snapshot(places.outside), outsideBefore);
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
 }
 
 QTEST_GUILESS_MAIN(TestHostileProjects)
