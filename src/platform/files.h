@@ -97,8 +97,9 @@ private:
 
 // Writes a UTF-8 text file line by line, each line ended by one line feed, no
 // byte order mark. Whatever lies at the path (an older file, a link) is removed
-// first and never followed; the file is made anew. Writes to a closed writer have no effect. Once a write falls short,
-// later writes are dropped and finish() reports it, so a full disk never passes for a whole file.
+// first and never followed; the file is made anew. Writes to a closed writer
+// have no effect. Once a write falls short, later writes are dropped and
+// finish() reports it, so a full disk never passes for a whole file.
 class TextFileWriter
 {
 public:
