@@ -1,9 +1,11 @@
 // Hostile projects prepared from the press of "Prepare project" to the archive
-// with the real 7za: links to what lies outside, links that lead nowhere or
-// round in circles, a name cut inside a character, projects in the program's
-// own folder, stray logs. For each: what the archive holds (never a link, the
-// bytes of what each link points to) or the box that refuses the project, and
-// the project byte for byte before and after the press.
+// with the real 7za: links to what lies outside, links that lead nowhere, round
+// in circles or twice into one folder, a name cut inside a character, projects
+// in the program's own folder, stray logs, links planted at the program's own
+// names (the log, the scratch folder) or made while a question is open. For
+// each: what the archive holds (never a link, the bytes of what each link points
+// to) or the box that refuses the project, and the project and the folders
+// outside it byte for byte before and after the press.
 
 #include "archive_run.h"
 #include "preparation_script.h"
