@@ -1,5 +1,7 @@
 #include "file_tree.h"
 
+#include "paths.h"
+
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +11,7 @@ namespace Platform::Files {
 QList<TreeFile> regularFilesBelow(const QString &directory)
 {
     QList<TreeFile> files;
-    QString root = directory;
-    if (!root.endsWith(u'/'))
-        root += u'/';
+    const QString root = Paths::withTrailingSlash(directory);
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();

@@ -1,5 +1,6 @@
 #include "files.h"
 
+#include <QByteArrayList>
 #include <QFile>
 #include <QRegularExpression>
 #include <cerrno>
@@ -173,15 +174,45 @@ bool createDirectory(const QString &path)
 
 void deleteDirectory(const QString &path, const QString &pattern)
 {
-    QList<DirectoryEntry> entries;
-    if (!listDirectory(path, pattern, entries))
+    const QByteArray directoryPath = systemPath(path);
+    // Opened without following a link, and emptied through that descriptor, so
+    // a link planted at the name, even between two steps, is never emptied through.
+    const int descriptor = ::open(directoryPath.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ELOOP || errno == ENOTDIR)
+            ::unlink(directoryPath.constData());
         return;
-    for (const DirectoryEntry &entry : std::as_const(entries)) {
-        if (!entry.isDirectory)
-            ::unlink(systemPath(path + u'/' + entry.name).constData());
     }
-    // Fails, as it should, while anything is left inside.
-    ::rmdir(systemPath(path).constData());
+    DIR *directory = ::fdopendir(descriptor);
+    if (!directory) {
+        ::close(descriptor);
+        return;
+    }
+    const bool everyEntry = pattern == QLatin1String("*.*");
+    const QRegularExpression expression = namePattern(pattern);
+    QByteArrayList doomed;
+    while (const dirent *entry = ::readdir(directory)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        if (!everyEntry && !expression.match(fromSystemPath(name)).hasMatch())
+            continue;
+        struct stat info;
+        if (::fstatat(descriptor, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
+            doomed.append(name);
+    }
+    for (const QByteArray &name : std::as_const(doomed))
+        ::unlinkat(descriptor, name.constData(), 0);
+    ::closedir(directory);
+    // Fails, as it should, while anything is left inside, or when a link has taken the directory's place.
+    ::rmdir(directoryPath.constData());
+}
+
+bool isSameRegularFile(const QString &path, const FileIdentity &identity)
+{
+    struct stat info;
+    return identity.valid && ::lstat(systemPath(path).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+           FileIdentity{quint64(info.st_dev), quint64(info.st_ino), true} == identity;
 }
 
 bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryEntry> &entries)

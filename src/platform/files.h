@@ -41,8 +41,22 @@ QString canonicalPath(const QString &path);
 
 // Deletes the plain files directly inside `path` whose names match `pattern`
 // (see listDirectory), leaves sub-directories alone, and removes the directory
-// itself when that empties it.
+// itself when that empties it. Never follows a link: when `path` itself is a
+// link or no directory, that entry alone is removed, never what it points to.
 void deleteDirectory(const QString &path, const QString &pattern);
+
+// Which file a name stood for when it was made: device and inode.
+struct FileIdentity
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool valid = false;
+
+    bool operator==(const FileIdentity &) const = default;
+};
+
+// True when `path` itself (a link is not followed) is a regular file and the one of `identity`.
+[[nodiscard]] bool isSameRegularFile(const QString &path, const FileIdentity &identity);
 
 struct DirectoryEntry
 {
@@ -82,9 +96,10 @@ private:
 };
 
 // Writes a UTF-8 text file line by line, each line ended by one line feed, no
-// byte order mark; created anew (an existing file is emptied). Writes to a
-// closed writer have no effect. Once a write falls short, later writes are
-// dropped and finish() reports it, so a full disk never passes for a whole file.
+// byte order mark. Whatever lies at the path (an older file, a link) is removed
+// first and never followed; the file is made anew. Writes to a closed writer
+// have no effect. Once a write falls short, later writes are dropped and
+// finish() reports it, so a full disk never passes for a whole file.
 class TextFileWriter
 {
 public:
@@ -98,10 +113,13 @@ public:
     void writeLine(const QString &line);
     // Closes the file; true when every line reached it.
     [[nodiscard]] bool finish();
+    // The file the last create() made; not valid when it made none.
+    FileIdentity identity() const;
 
 private:
     std::unique_ptr<QFile> m_file;
     bool m_sound = false;
+    FileIdentity m_identity;
 };
 
 // Writes a binary file piece by piece. Whatever lies at the path (an older

@@ -1,10 +1,11 @@
 #include "link_walk.h"
 
 #include "files.h"
+#include "paths.h"
 
 #include <QByteArrayList>
+#include <QHash>
 #include <QList>
-#include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -23,17 +24,6 @@ Identity identityOf(const struct stat &info)
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
-QByteArray childPath(const QByteArray &directory, const QByteArray &name)
-{
-    return directory.endsWith('/') ? QByteArray(directory + name) : QByteArray(directory + '/' + name);
-}
-
-// True when `directory` is `ancestor` or lies below it; both canonical.
-bool holds(const QByteArray &ancestor, const QByteArray &directory)
-{
-    return directory == ancestor || ancestor == "/" || directory.startsWith(QByteArray(ancestor + '/'));
-}
-
 class Walk
 {
 public:
@@ -41,10 +31,12 @@ public:
         : m_visit(visit)
     {}
 
-    void enter(const QByteArray &directory, const Identity &identity, const QString &prefix)
+    // `path` is the directory's path below the root, empty for the root itself.
+    void enter(const QByteArray &directory, const Identity &identity, const QString &path)
     {
-        m_visited.insert(identity);
+        m_entered.insert(identity, path);
         m_open.append({directory, identity});
+        const QString prefix = path.isEmpty() ? QString() : QString(path + u'/');
         for (const QByteArray &name : names(directory))
             entry(directory, name, prefix + fromSystemPath(name));
         m_open.removeLast();
@@ -74,7 +66,7 @@ private:
 
     void entry(const QByteArray &directory, const QByteArray &name, const QString &path)
     {
-        const QByteArray full = childPath(directory, name);
+        const QByteArray full = Paths::join(directory, name);
         struct stat info;
         if (::lstat(full.constData(), &info) != 0)
             return;
@@ -83,9 +75,11 @@ private:
         } else if (S_ISDIR(info.st_mode)) {
             const Identity identity = identityOf(info);
             if (isOpen(identity))
-                m_visit({path, fromSystemPath(full), FollowedLink::Kind::Loop});
-            else if (!m_visited.contains(identity))
-                enter(full, identity, path + u'/');
+                report(path, fromSystemPath(full), FollowedLink::Kind::Loop);
+            else if (m_entered.contains(identity))
+                reachedAgain(path, full, identity);
+            else
+                enter(full, identity, path);
         }
     }
 
@@ -94,9 +88,9 @@ private:
         struct stat info;
         if (::stat(full.constData(), &info) != 0) {
             if (errno == ELOOP)
-                m_visit({path, {}, FollowedLink::Kind::Loop});
+                report(path, QString(), FollowedLink::Kind::Loop);
             else if (errno == ENOENT || errno == ENOTDIR)
-                m_visit({path, {}, FollowedLink::Kind::PointsNowhere});
+                report(path, QString(), FollowedLink::Kind::PointsNowhere);
             return;
         }
         char resolved[PATH_MAX];
@@ -104,18 +98,37 @@ private:
             return;
         const QByteArray target(resolved);
         if (!S_ISDIR(info.st_mode)) {
-            m_visit({path, fromSystemPath(target), FollowedLink::Kind::File});
+            report(path, fromSystemPath(target), FollowedLink::Kind::File);
             return;
         }
         // Following it would come back to this link, or to one that led here, again and again.
         const Identity identity = identityOf(info);
-        if (isOpen(identity) || std::any_of(m_open.cbegin(), m_open.cend(),
-                                            [&](const OpenDirectory &open) { return holds(target, open.path); })) {
-            m_visit({path, fromSystemPath(target), FollowedLink::Kind::Loop});
+        if (isOpen(identity) || std::any_of(m_open.cbegin(), m_open.cend(), [&](const OpenDirectory &open) {
+                return Paths::isInside(open.path, target);
+            })) {
+            report(path, fromSystemPath(target), FollowedLink::Kind::Loop);
             return;
         }
-        if (m_visit({path, fromSystemPath(target), FollowedLink::Kind::Directory}) && !m_visited.contains(identity))
-            enter(target, identity, path + u'/');
+        // Entering it again would read it twice, and every second way below it
+        // twice as often: links two by two on each level would take for ever.
+        if (m_entered.contains(identity)) {
+            reachedAgain(path, target, identity);
+            return;
+        }
+        if (report(path, fromSystemPath(target), FollowedLink::Kind::Directory))
+            enter(target, identity, path);
+    }
+
+    void reachedAgain(const QString &path, const QByteArray &directory, const Identity &identity)
+    {
+        char resolved[PATH_MAX];
+        const QByteArray target = ::realpath(directory.constData(), resolved) ? QByteArray(resolved) : directory;
+        m_visit({path, fromSystemPath(target), FollowedLink::Kind::ReachedAgain, m_entered.value(identity)});
+    }
+
+    bool report(const QString &path, const QString &target, FollowedLink::Kind kind)
+    {
+        return m_visit({path, target, kind, {}});
     }
 
     struct OpenDirectory
@@ -131,7 +144,8 @@ private:
     }
 
     const std::function<bool(const FollowedLink &)> &m_visit;
-    QSet<Identity> m_visited;
+    // Every directory entered, with the path it was first entered under.
+    QHash<Identity, QString> m_entered;
     // The directories entered and not yet left, innermost last, with their canonical paths.
     QList<OpenDirectory> m_open;
 };

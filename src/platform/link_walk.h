@@ -16,6 +16,9 @@ struct FollowedLink
         PointsNowhere,
         // Leads to a directory that holds the link, or into a chain of links that comes back to itself.
         Loop,
+        // A directory the walk has already entered under `firstPath`: reached again through a link, or
+        // met as a directory after a link led to it. A program that follows links reads it twice.
+        ReachedAgain,
     };
 
     // Below the walk's root, "/"-separated, as a program that follows links sees it.
@@ -24,14 +27,18 @@ struct FollowedLink
     // for a chain of links.
     QString target;
     Kind kind = Kind::File;
+    // For ReachedAgain: the path under which the walk entered the directory first.
+    QString firstPath;
 };
 
 // Walks everything below `root` the way a program that reads a directory and
 // follows its symbolic links sees it, and hands every link to `visit`, the
 // entries of a directory in the byte order of their names. A link to a directory is followed only
 // when `visit` returns true, and never a Loop. Every directory is entered once,
-// remembered by device and inode, so the walk ends on any tree; a directory
-// mounted inside itself is reported as a Loop too. What cannot be read is passed over.
+// remembered by device and inode, so the walk ends on any tree and takes time in
+// proportion to what it holds; a second way into an entered directory is
+// reported as ReachedAgain and not followed, and a directory mounted inside
+// itself is reported as a Loop. What cannot be read is passed over.
 void walkFollowingLinks(const QString &root, const std::function<bool(const FollowedLink &)> &visit);
 
 } // namespace Platform::Files

@@ -45,9 +45,30 @@ TextFileWriter::~TextFileWriter() = default;
 
 bool TextFileWriter::create(const QString &path)
 {
-    m_file = std::make_unique<QFile>(path);
-    m_sound = m_file->open(QIODevice::WriteOnly | QIODevice::Truncate);
-    return m_sound;
+    m_file = std::make_unique<QFile>();
+    m_sound = false;
+    m_identity = {};
+    const QByteArray name = systemPath(path);
+    // A link planted at the name would make the write land in its target.
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        return false;
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return false;
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0 ||
+        !m_file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return false;
+    }
+    m_identity = {quint64(info.st_dev), quint64(info.st_ino), true};
+    m_sound = true;
+    return true;
+}
+
+FileIdentity TextFileWriter::identity() const
+{
+    return m_identity;
 }
 
 bool TextFileWriter::isOpen() const

@@ -7,6 +7,7 @@
 #include "platform/process.h"
 #include "platform/window_system.h"
 #include "preparation_log.h"
+#include "project_links.h"
 #include "shell/application_profile.h"
 #include "shell/base_directory.h"
 #include "shell/main_window.h"
@@ -47,6 +48,8 @@ QString scratchPath(const Session &session)
     return session.context.baseDirectory + BaseDirectory::scratchFolder;
 }
 
+// The scratch folder is the program's own: a link or a file at its name is
+// removed, never emptied through, and createDirectory then makes a real folder.
 void clearScratchDirectory(const Session &session)
 {
     Files::deleteDirectory(scratchPath(session), Text::scratchPattern.toString());
@@ -84,6 +87,9 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
     Platform::WindowSystem &windows = session.windows;
     Compression compression;
     compression.maximumCompression = Boxes::askYes(windows, Text::compressionQuestion);
+    // Links may have changed while the questions were open; stopped here, the run ends as one without an archive.
+    if (!ProjectLinks::areValid(session, projectDirectory))
+        return compression;
     const bool maximumCompression = compression.maximumCompression;
     log.reportCompressing();
 
@@ -212,7 +218,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
         log.reportFailure();
     } else {
         log.reportSuccess(compression->elapsedMilliseconds / 1000, archive, archiveSize);
-        if (addLogToArchive(session, log.filePath(), archive, compression->maximumCompression))
+        if (log.fileIsOwn() && addLogToArchive(session, log.filePath(), archive, compression->maximumCompression))
             (void)Files::deleteFile(log.filePath());
         else
             log.reportLogNotAdded();

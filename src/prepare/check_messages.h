@@ -64,6 +64,9 @@ inline constexpr QStringView linkProblemsHead =
 inline constexpr QStringView linkPointsNowhere = u"%1: points nowhere";
 inline constexpr QStringView linkLoops = u"%1: leads back into itself";
 inline constexpr QStringView linkIntoBaseDirectory = u"%1: leads into the KORVObinder directory";
+// %1 the path met second, %2 the path met first, %3 the folder both are.
+inline constexpr QStringView linkReachesFolderAgain =
+    u"%1: the same folder as %2 (%3), which the farm would receive twice";
 inline constexpr QStringView linkProblemsMore = u"and %1 more";
 inline constexpr QStringView linkProblemsTail =
     u"Please replace these links by what they should point to, or remove them, then prepare the project again.";

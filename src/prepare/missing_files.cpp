@@ -3,6 +3,7 @@
 #include "lightwave/lightwave_object_clips.h"
 #include "lightwave/lightwave_scene_files.h"
 #include "lightwave/unique_list.h"
+#include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
 #include "shell/boxes.h"
@@ -64,18 +65,6 @@ QList<ImageSequence::Frame> framesBeside(const QString &projectDirectory, const 
             frames.append(std::move(*frame));
     }
     return frames;
-}
-
-// Names for a box or a log line: a control character (a line feed in a file
-// name, say) shows as a replacement character instead of breaking the line.
-QString shown(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = QChar::ReplacementCharacter;
-    }
-    return result;
 }
 
 class Check
@@ -196,13 +185,9 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
 QStringList listLines(const QList<MissingFile> &missing)
 {
     QStringList lines;
-    for (const MissingFile &file : missing.first(std::min(missing.size(), listedAtMost))) {
-        lines.append(file.unreadable ? Text::cannotBeRead(shown(file.path))
-                                     : Text::namedIn(shown(file.path), shown(file.namedIn)));
-    }
-    if (missing.size() > listedAtMost)
-        lines.append(Text::andMore(missing.size() - listedAtMost));
-    return lines;
+    for (const MissingFile &file : missing)
+        lines.append(file.unreadable ? Text::cannotBeRead(file.path) : Text::namedIn(file.path, file.namedIn));
+    return ListedLines::firstLines(lines, listedAtMost, Text::andMore);
 }
 
 bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, QStringList &logLines)

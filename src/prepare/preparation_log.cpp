@@ -120,8 +120,12 @@ void PreparationLog::reportLogNotAdded()
 
 bool PreparationLog::keepAsErrorLog()
 {
+    // Whatever took the log's place since (a link, a folder) is not ours to move.
+    if (!fileIsOwn())
+        return false;
     const QString errorLog = errorFilePath();
-    // An older error log that cannot go is replaced by the rename, or the rename fails.
+    // An older error log that cannot go is replaced by the rename, or the rename
+    // fails; the rename replaces a link at the name, never writes through it.
     if (Files::fileSize(errorLog) > 0)
         (void)Files::deleteFile(errorLog);
     return Files::renameFile(filePath(), errorLog);
@@ -130,6 +134,11 @@ bool PreparationLog::keepAsErrorLog()
 QString PreparationLog::filePath() const
 {
     return m_session.context.baseDirectory + BaseDirectory::logFile;
+}
+
+bool PreparationLog::fileIsOwn() const
+{
+    return Files::isSameRegularFile(filePath(), m_file.identity());
 }
 
 QString PreparationLog::errorFilePath() const

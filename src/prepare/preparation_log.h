@@ -20,7 +20,8 @@ public:
     PreparationLog &operator=(const PreparationLog &) = delete;
 
     void clearBox();
-    // Creates (truncates) the log file and writes the start header to box and file.
+    // Creates the log file anew (whatever lay at its name is removed, a link
+    // never followed) and writes the start header to box and file.
     void start();
     void addBoxLine(const QString &line);
     void addFileLine(const QString &line);
@@ -38,6 +39,9 @@ public:
     // closed log file as after a failure and says so in the box.
     void reportLogNotAdded();
     QString filePath() const;
+    // True while the log file's name still holds the regular file start() made;
+    // only that file may be handed to 7za or kept as the error log.
+    bool fileIsOwn() const;
     void closeFile();
 
 private:

@@ -6,8 +6,10 @@
 #include "missing_files.h"
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/window_system.h"
 #include "project_layout.h"
+#include "project_links.h"
 #include "project_scope.h"
 #include "scene_name.h"
 #include "shell/session.h"
@@ -49,12 +51,10 @@ bool confirmDisclaimer(Session &session)
 // It becomes the chooser's next starting point at once, whatever the checks say.
 QString chooseProjectDirectory(Session &session)
 {
-    QString directory = session.windows.chooseDirectory(CheckMessages::directoryChooserTitle.toString(),
-                                                        session.settings.lastDirectory);
+    const QString directory = Platform::Paths::withTrailingSlash(session.windows.chooseDirectory(
+        CheckMessages::directoryChooserTitle.toString(), session.settings.lastDirectory));
     if (directory.isEmpty())
         return {};
-    if (!directory.endsWith(u'/'))
-        directory += u'/';
     session.settings.lastDirectory = directory;
     return directory;
 }
@@ -86,35 +86,6 @@ bool placementIsValid(Session &session, const QString &projectDirectory)
         break;
     }
     rejectProject(session, text.toString().arg(base), projectDirectory);
-    return false;
-}
-
-QString linkProblemLine(const ProjectScope::LinkProblem &problem)
-{
-    using Kind = ProjectScope::LinkProblem::Kind;
-    const QStringView line = problem.kind == Kind::PointsNowhere ? CheckMessages::linkPointsNowhere
-                             : problem.kind == Kind::Loop        ? CheckMessages::linkLoops
-                                                                 : CheckMessages::linkIntoBaseDirectory;
-    return line.toString().arg(problem.path);
-}
-
-// Checked before anything is renamed: 7za would stop at such a link, or run
-// round a loop until the path is too long, or pack the program's own files.
-bool linksAreValid(Session &session, const QString &projectDirectory)
-{
-    const QList<ProjectScope::LinkProblem> problems =
-        ProjectScope::linkProblems(projectDirectory, session.context.baseDirectory);
-    if (problems.isEmpty())
-        return true;
-    QStringList lines{CheckMessages::linkProblemsHead.toString()};
-    for (const ProjectScope::LinkProblem &problem :
-         problems.first(qMin(problems.size(), CheckMessages::linkProblemsShown)))
-        lines.append(linkProblemLine(problem));
-    if (problems.size() > CheckMessages::linkProblemsShown)
-        lines.append(
-            CheckMessages::linkProblemsMore.toString().arg(problems.size() - CheckMessages::linkProblemsShown));
-    lines.append(CheckMessages::linkProblemsTail.toString());
-    rejectProject(session, lines.join(u'\n'), projectDirectory);
     return false;
 }
 
@@ -199,7 +170,7 @@ void prepareProject(Session &session)
 
     const QString sceneFolder = ProjectLayout::sceneFolder(projectDirectory, session.application);
     const SceneScan scan = scanScenes(sceneFolder, session.application);
-    if (!sceneCountIsValid(session, scan, sceneFolder) || !linksAreValid(session, projectDirectory))
+    if (!sceneCountIsValid(session, scan, sceneFolder) || !ProjectLinks::areValid(session, projectDirectory))
         return;
 
     // One scene was found, so there is a current application.

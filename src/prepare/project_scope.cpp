@@ -2,6 +2,7 @@
 
 #include "platform/files.h"
 #include "platform/link_walk.h"
+#include "platform/paths.h"
 
 namespace Files = Platform::Files;
 
@@ -14,19 +15,14 @@ QString resolved(const QString &path)
     return canonical.isEmpty() ? path : canonical;
 }
 
-bool holds(const QString &ancestor, const QString &path)
-{
-    return ancestor == QLatin1String("/") || path.startsWith(ancestor + u'/');
-}
-
 ProjectScope::Placement placementOfResolved(const QString &path, const QString &base)
 {
     using ProjectScope::Placement;
     if (path == base)
         return Placement::IsBaseDirectory;
-    if (holds(base, path))
+    if (Platform::Paths::isInside(path, base))
         return Placement::InsideBaseDirectory;
-    if (holds(path, base))
+    if (Platform::Paths::isInside(base, path))
         return Placement::HoldsBaseDirectory;
     return Placement::Apart;
 }
@@ -48,17 +44,20 @@ QList<LinkProblem> linkProblems(const QString &projectDirectory, const QString &
     Files::walkFollowingLinks(projectDirectory, [&](const Link &link) {
         switch (link.kind) {
         case Link::Kind::PointsNowhere:
-            problems.append({link.path, LinkProblem::Kind::PointsNowhere});
+            problems.append({link.path, LinkProblem::Kind::PointsNowhere, {}, {}});
             return false;
         case Link::Kind::Loop:
-            problems.append({link.path, LinkProblem::Kind::Loop});
+            problems.append({link.path, LinkProblem::Kind::Loop, {}, {}});
+            return false;
+        case Link::Kind::ReachedAgain:
+            problems.append({link.path, LinkProblem::Kind::ReachedAgain, link.target, link.firstPath});
             return false;
         case Link::Kind::File:
         case Link::Kind::Directory:
             break;
         }
         if (placementOfResolved(link.target, base) != Placement::Apart) {
-            problems.append({link.path, LinkProblem::Kind::IntoBaseDirectory});
+            problems.append({link.path, LinkProblem::Kind::IntoBaseDirectory, {}, {}});
             return false;
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include "check_messages.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/window_system.h"
 #include "project_layout.h"
 #include "shell/session.h"
@@ -15,9 +16,7 @@ bool renameScene(Session &session, const QString &folderPrefix, const QString &f
 {
     if (Platform::Files::renameFileNoReplace(folderPrefix + from, folderPrefix + to))
         return true;
-    QString folder = folderPrefix;
-    if (folder.size() > 1 && folder.endsWith(u'/'))
-        folder.chop(1);
+    const QString folder = Platform::Paths::withoutTrailingSlash(folderPrefix);
     const QString text = Platform::Files::entryExists(folderPrefix + to)
                              ? CheckMessages::renameTargetTaken(from, to, folder)
                              : CheckMessages::renameFailed(from, to, folder);

@@ -62,6 +62,8 @@ private Q_SLOTS:
     void createDirectoryIsPrivateAndNotRecursive();
     void deleteDirectory_data();
     void deleteDirectory();
+    void deleteDirectoryNeverFollowsALink_data();
+    void deleteDirectoryNeverFollowsALink();
 
     void renameReplaces();
     void renameAcrossVolumesCopiesAndDeletes();
@@ -478,6 +480,35 @@ void TestFiles::binaryWriterNeverWritesThroughALink()
              targetExists ? QStringList{QStringLiteral("victim")} : QStringList());
     if (targetExists)
         QCOMPARE(readFile(target), QByteArrayLiteral("victim"));
+}
+
+// What lies at the directory's name (a link, a file) is removed itself; what a
+// link points to keeps every file.
+void TestFiles::deleteDirectoryNeverFollowsALink_data()
+{
+    QTest::addColumn<QString>("linkTarget"); // empty: a plain file at the name
+
+    QTest::newRow("link to a folder with files") << QStringLiteral("elsewhere");
+    QTest::newRow("link to a file") << QStringLiteral("elsewhere/frame.exr");
+    QTest::newRow("dangling link") << QStringLiteral("elsewhere/missing");
+    QTest::newRow("a file") << QString();
+}
+
+void TestFiles::deleteDirectoryNeverFollowsALink()
+{
+    QFETCH(QString, linkTarget);
+    const QString elsewhere = m_path + QStringLiteral("/elsewhere");
+    QVERIFY(makeDirectory(elsewhere));
+    QVERIFY(writeFile(elsewhere + QStringLiteral("/frame.exr"), "frame"));
+    QVERIFY(writeFile(elsewhere + QStringLiteral("/notes.txt"), "notes"));
+    const QString scratch = m_path + QStringLiteral("/temp");
+    QVERIFY(linkTarget.isEmpty() ? writeFile(scratch, "a file") : link(m_path + u'/' + linkTarget, scratch));
+
+    Files::deleteDirectory(scratch, QStringLiteral("*.*"));
+
+    QVERIFY(!QFileInfo::exists(scratch) && !QFileInfo(scratch).isSymLink());
+    QCOMPARE(names(elsewhere), (QStringList{QStringLiteral("frame.exr"), QStringLiteral("notes.txt")}));
+    QCOMPARE(readFile(elsewhere + QStringLiteral("/frame.exr")), QByteArrayLiteral("frame"));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

@@ -46,6 +46,8 @@ QString kindName(FollowedLink::Kind kind)
         return QStringLiteral("nowhere");
     case FollowedLink::Kind::Loop:
         return QStringLiteral("loop");
+    case FollowedLink::Kind::ReachedAgain:
+        return QStringLiteral("again");
     }
     return {};
 }
@@ -79,9 +81,21 @@ void TestLinkWalk::walk_data()
                        QStringLiteral("{outside}/lib/alias.tga -> wood.tga"),
                        QStringLiteral("textures -> {outside}/lib")}
         << QStringList{QStringLiteral("textures directory"), QStringLiteral("textures/alias.tga file")};
-    QTest::newRow("relative link inside the tree")
+    QTest::newRow("relative link inside the tree to a folder walked before")
         << QStringList{QStringLiteral("images/a.tga"), QStringLiteral("shortcut -> images")}
-        << QStringList{QStringLiteral("shortcut directory")};
+        << QStringList{QStringLiteral("shortcut again as images")};
+    QTest::newRow("folder met after a link led into it")
+        << QStringList{QStringLiteral("b/a.tga"), QStringLiteral("a -> b")}
+        << QStringList{QStringLiteral("a directory"), QStringLiteral("b again as a")};
+    QTest::newRow("link to a folder inside one walked before")
+        << QStringList{QStringLiteral("{outside}/lib/deep/metal.tga"), QStringLiteral("one -> {outside}/lib"),
+                       QStringLiteral("two -> {outside}/lib/deep")}
+        << QStringList{QStringLiteral("one directory"), QStringLiteral("two again as one/deep")};
+    QTest::newRow("link to a folder that holds one walked before")
+        << QStringList{QStringLiteral("{outside}/lib/deep/metal.tga"), QStringLiteral("one -> {outside}/lib/deep"),
+                       QStringLiteral("two -> {outside}/lib")}
+        << QStringList{QStringLiteral("one directory"), QStringLiteral("two directory"),
+                       QStringLiteral("two/deep again as one")};
     QTest::newRow("points nowhere") << QStringList{QStringLiteral("images/gone.tga -> {outside}/missing.tga")}
                                     << QStringList{QStringLiteral("images/gone.tga nowhere")};
     QTest::newRow("path through a file") << QStringList{QStringLiteral("plain"), QStringLiteral("bad -> plain/x")}
@@ -102,7 +116,23 @@ void TestLinkWalk::walk_data()
                        QStringLiteral("{outside}/lib/wood.tga"), QStringLiteral("one -> {outside}/lib"),
                        QStringLiteral("two -> {outside}/lib")}
         << QStringList{QStringLiteral("one directory"), QStringLiteral("one/alias.tga file"),
-                       QStringLiteral("two directory")};
+                       QStringLiteral("two again as one")};
+
+    // Each level holds two links to the next: followed blindly, 2^26 ways down.
+    QStringList levels{QStringLiteral("a -> {outside}/1"), QStringLiteral("b -> {outside}/1"),
+                       QStringLiteral("{outside}/27/frame.tga")};
+    QStringList deepest{QStringLiteral("a directory")};
+    QStringList again{QStringLiteral("b again as a")};
+    QString path = QStringLiteral("a");
+    for (int level = 1; level <= 26; ++level) {
+        const QString next = QStringLiteral("{outside}/%1").arg(level + 1);
+        levels << QStringLiteral("{outside}/%1/a -> ").arg(level) + next
+               << QStringLiteral("{outside}/%1/b -> ").arg(level) + next;
+        deepest.append(path + QStringLiteral("/a directory"));
+        again.prepend(path + QStringLiteral("/b again as ") + path + QStringLiteral("/a"));
+        path += QStringLiteral("/a");
+    }
+    QTest::newRow("two links to the next folder on 26 levels") << levels << deepest + again;
     QTest::newRow("odd names") << QStringList{QStringLiteral("{outside}/\U0001F600 tex.tga"),
                                               QStringLiteral("-n\nx -> {outside}/\U0001F600 tex.tga")}
                                << QStringList{QStringLiteral("-n\nx file")};
@@ -121,7 +151,9 @@ void TestLinkWalk::walk()
 
     QStringList met;
     Platform::Files::walkFollowingLinks(root + u'/', [&](const FollowedLink &link) {
-        met.append(link.path + u' ' + kindName(link.kind));
+        met.append(
+            link.path + u' ' + kindName(link.kind) +
+            (link.kind == FollowedLink::Kind::ReachedAgain ? QStringLiteral(" as ") + link.firstPath : QString()));
         // What a link that resolves points to, with every link on the way resolved.
         const QString expectedTarget = link.kind == FollowedLink::Kind::PointsNowhere ||
                                                (link.kind == FollowedLink::Kind::Loop && link.target.isEmpty())

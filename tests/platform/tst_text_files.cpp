@@ -41,6 +41,9 @@ private Q_SLOTS:
     void writerBytes();
     void writerAfterCloseHasNoEffect();
     void writerReportsAFullDisk();
+    void writerNeverWritesThroughALink_data();
+    void writerNeverWritesThroughALink();
+    void writerKnowsItsOwnFile();
 
     void atomicWriteNarrowsAnOlderMode();
     void atomicWriteFailsWithoutTouchingTheOldFile();
@@ -165,6 +168,60 @@ void TestTextFiles::writerReportsAFullDisk()
     Files::TextFileWriter nowhere;
     QVERIFY(!nowhere.create(m_path + QStringLiteral("/missing/KORVObinder.log")));
     QVERIFY(!nowhere.finish());
+}
+
+void TestTextFiles::writerNeverWritesThroughALink_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("link to a file") << QStringLiteral("elsewhere/victim");
+    QTest::newRow("dangling link") << QStringLiteral("elsewhere/missing");
+    QTest::newRow("link to a folder") << QStringLiteral("elsewhere");
+}
+
+void TestTextFiles::writerNeverWritesThroughALink()
+{
+    QFETCH(QString, target);
+    const QString elsewhere = m_path + QStringLiteral("/elsewhere");
+    const QString path = m_path + QStringLiteral("/KORVObinder.log");
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(writeFile(elsewhere + QStringLiteral("/victim"), "victim"));
+    QVERIFY(QFile::link(m_path + u'/' + target, path));
+
+    Files::TextFileWriter writer;
+    QVERIFY(writer.create(path));
+    writer.writeLine(QStringLiteral("new"));
+    QVERIFY(writer.finish());
+
+    QCOMPARE(readFile(path), QByteArrayLiteral("new\n"));
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QVERIFY(Files::isSameRegularFile(path, writer.identity()));
+    QCOMPARE(names(elsewhere), QStringList{QStringLiteral("victim")});
+    QCOMPARE(readFile(elsewhere + QStringLiteral("/victim")), QByteArrayLiteral("victim"));
+}
+
+// Only the file create() made counts as the writer's own: not a link put in
+// its place, nor another file of the same name.
+void TestTextFiles::writerKnowsItsOwnFile()
+{
+    const QString path = m_path + QStringLiteral("/KORVObinder.log");
+    const QString moved = m_path + QStringLiteral("/moved.log");
+    Files::TextFileWriter writer;
+    QVERIFY(!Files::isSameRegularFile(path, writer.identity()));
+    QVERIFY(writer.create(path));
+    QVERIFY(writer.finish());
+    QVERIFY(Files::isSameRegularFile(path, writer.identity()));
+
+    QVERIFY(QFile::rename(path, moved));
+    QVERIFY(QFile::link(moved, path));
+    QVERIFY(!Files::isSameRegularFile(path, writer.identity()));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(writeFile(path, "another"));
+    QVERIFY(!Files::isSameRegularFile(path, writer.identity()));
+    QVERIFY(!Files::isSameRegularFile(m_path + QStringLiteral("/missing.log"), writer.identity()));
+
+    Files::TextFileWriter failed;
+    QVERIFY(!failed.create(m_path + QStringLiteral("/missing/KORVObinder.log")));
+    QVERIFY(!failed.identity().valid);
 }
 
 void TestTextFiles::atomicWriteNarrowsAnOlderMode()

@@ -1,9 +1,11 @@
 // Hostile projects prepared from the press of "Prepare project" to the archive
-// with the real 7za: links to what lies outside, links that lead nowhere or
-// round in circles, a name cut inside a character, projects in the program's
-// own folder, stray logs. For each: what the archive holds (never a link, the
-// bytes of what each link points to) or the box that refuses the project, and
-// the project byte for byte before and after the press.
+// with the real 7za: links to what lies outside, links that lead nowhere, round
+// in circles or twice into one folder, a name cut inside a character, projects
+// in the program's own folder, stray logs, links planted at the program's own
+// names (the log, the scratch folder) or made while a question is open. For
+// each: what the archive holds (never a link, the bytes of what each link points
+// to) or the box that refuses the project, and the project and the folders
+// outside it byte for byte before and after the press.
 
 #include "archive_run.h"
 #include "preparation_script.h"
@@ -103,6 +105,16 @@ QString linkProblems(const QStringList &lines)
         .join(u'\n');
 }
 
+// The main window open, 7za in the base directory, and another customer's archive beside.
+bool openBase(TestSession &ts)
+{
+    ts.choose(lightwave);
+    ts.session->checklistShown = true;
+    MainWindow::open(*ts.session, 0, QSize());
+    return ts.installSevenZip() && makeDirectory(ts.base() + QStringLiteral("/archive")) &&
+           writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive");
+}
+
 const QString insideBase = QStringLiteral(
     "The project directory lies inside the KORVObinder directory ({base}), where the program writes and clears its "
     "archives and scratch files. Please move your project out of it, then prepare it again.");
@@ -116,6 +128,10 @@ class TestHostileProjects : public QObject
 private Q_SLOTS:
     void hostileProject_data();
     void hostileProject();
+    void linkMadeDuringCompressionQuestion_data();
+    void linkMadeDuringCompressionQuestion();
+    void logReplacedBeforeItIsPacked_data();
+    void logReplacedBeforeItIsPacked();
 };
 
 // `location` is where the project directory lies; `layout` lays out the
@@ -157,8 +173,38 @@ void TestHostileProjects::hostileProject_data()
                                       << QStringList{};
     QTest::newRow("link inside the project to its own folder")
         << project << QStringList{scene, QStringLiteral("images/a.tga"), QStringLiteral("current -> images")}
-        << ExpectedBoxes{} << true << QStringLiteral("shot.vul")
-        << QStringList{scene, QStringLiteral("images/a.tga"), QStringLiteral("current/a.tga")} << QStringList{};
+        << ExpectedBoxes{refused(linkProblems({QStringLiteral(
+               "images: the same folder as current ({project}/images), which the farm would receive twice")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("two links to one folder outside")
+        << project
+        << shared + QStringList{scene, QStringLiteral("one -> {outside}/lib"), QStringLiteral("two -> {outside}/lib")}
+        << ExpectedBoxes{refused(linkProblems(
+               {QStringLiteral("two: the same folder as one ({outside}/lib), which the farm would receive twice")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    {
+        // Each level holds two links to the next: 7za would read 2^26 ways down.
+        QStringList layout{scene, QStringLiteral("a -> {outside}/1"), QStringLiteral("b -> {outside}/1"),
+                           QStringLiteral("{outside}/27/frame.tga")};
+        QStringList lines;
+        QString path = QStringLiteral("a");
+        for (int level = 1; level <= 26; ++level) {
+            const QString next = QStringLiteral("{outside}/%1").arg(level + 1);
+            layout << QStringLiteral("{outside}/%1/a -> ").arg(level) + next
+                   << QStringLiteral("{outside}/%1/b -> ").arg(level) + next;
+            lines.prepend(path + QStringLiteral("/b: the same folder as ") + path + QStringLiteral("/a (") + next +
+                          QStringLiteral("), which the farm would receive twice"));
+            path += QStringLiteral("/a");
+        }
+        QTest::newRow("two links to the next folder on 26 levels")
+            << project << layout
+            << ExpectedBoxes{refused(linkProblems(lines.first(5) + QStringList{QStringLiteral("and 22 more")}))} << true
+            << QString() << QStringList{} << QStringList{};
+    }
+    QTest::newRow("link name with a line break")
+        << project << QStringList{scene, QStringLiteral("gone\nsecond line -> nowhere")}
+        << ExpectedBoxes{refused(linkProblems({QStringLiteral("gone\uFFFDsecond line: points nowhere")}))} << true
+        << QString() << QStringList{} << QStringList{};
 
     QTest::newRow("dangling link") << project
                                    << QStringList{scene, QStringLiteral("images/gone.tga -> {outside}/missing.tga")}
@@ -241,6 +287,24 @@ void TestHostileProjects::hostileProject_data()
                "program's own files and the archive being written. Please choose your project's own directory."))}
         << true << QString() << QStringList{} << QStringList{};
 
+    QTest::newRow("link at KORVObinder.log to a file outside")
+        << project
+        << QStringList{scene, QStringLiteral("{outside}/notes.txt"),
+                       QStringLiteral("{base}/KORVObinder.log -> {outside}/notes.txt")}
+        << ExpectedBoxes{} << true << QStringLiteral("shot.vul") << QStringList{scene} << QStringList{};
+    QTest::newRow("link at KORVObinder.log to a folder outside, maximum speed")
+        << project
+        << QStringList{scene, QStringLiteral("{outside}/logs/old.log"),
+                       QStringLiteral("{base}/KORVObinder.log -> {outside}/logs")}
+        << ExpectedBoxes{} << false << QStringLiteral("shot.vul") << QStringList{scene} << QStringList{};
+    QTest::newRow("temp as a link to a folder with files")
+        << project
+        << QStringList{scene, QStringLiteral("{outside}/disk/frame.exr"), QStringLiteral("{outside}/disk/notes.txt"),
+                       QStringLiteral("{base}/temp -> {outside}/disk")}
+        << ExpectedBoxes{} << true << QStringLiteral("shot.vul") << QStringList{scene} << QStringList{};
+    QTest::newRow("temp as a file") << project << QStringList{scene, QStringLiteral("{base}/temp")} << ExpectedBoxes{}
+                                    << true << QStringLiteral("shot.vul") << QStringList{scene} << QStringList{};
+
     QTest::newRow("stray KORVObinder.log in other folders of the base directory")
         << project
         << QStringList{scene, QStringLiteral("{base}/archive/kept/KORVObinder.log"),
@@ -259,12 +323,7 @@ void TestHostileProjects::hostileProject()
     QFETCH(QStringList, renamed);
 
     TestSession ts;
-    ts.choose(lightwave);
-    ts.session->checklistShown = true;
-    MainWindow::open(*ts.session, 0, QSize());
-    QVERIFY(ts.installSevenZip());
-    QVERIFY(makeDirectory(ts.base() + QStringLiteral("/archive")));
-    QVERIFY(writeFile(ts.base() + QStringLiteral("/archive/other.vul"), "another customer's archive"));
+    QVERIFY(openBase(ts));
     Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
     places.project = places.resolve(location);
     QVERIFY(makeDirectory(places.outside));
@@ -322,8 +381,133 @@ void TestHostileProjects::hostileProject()
     for (const QString &file : std::as_const(files))
         QCOMPARE(extract(archivePath, file), readFile(places.project + u'/' + file));
     QVERIFY(extract(archivePath, QStringLiteral("KORVObinder.log")).startsWith("KORVObinder v1.6\n"));
-    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
-    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+    // The scratch folder was the program's own and is cleared away.
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/temp")));
+}
+
+// A link made while the "Compression level" box is open is judged before 7za
+// starts, with the same box as before the questions; the run then ends as one
+// without an archive: the failure lines in the log, the log kept as the error
+// log, the compression error box. `planted` lies in the base directory before
+// the press (links at the program's own names must not be written through).
+void TestHostileProjects::linkMadeDuringCompressionQuestion_data()
+{
+    QTest::addColumn<QStringList>("planted");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("line");
+
+    QTest::newRow("link to the settings file") << QStringList{} << QStringLiteral("notes.txt -> {base}/KORVObinder.ini")
+                                               << QStringLiteral("notes.txt: leads into the KORVObinder directory");
+    QTest::newRow("link to the base directory, logs planted as links")
+        << QStringList{QStringLiteral("{outside}/mine.log"), QStringLiteral("{outside}/error.log"),
+                       QStringLiteral("{base}/KORVObinder.log -> {outside}/mine.log"),
+                       QStringLiteral("{base}/ERROR_KORVObinder.log -> {outside}/error.log")}
+        << QStringLiteral("all -> {base}") << QStringLiteral("all: leads into the KORVObinder directory");
+    QTest::newRow("second link to a folder of the project")
+        << QStringList{} << QStringLiteral("again -> {project}/scenes")
+        << QStringLiteral("scenes: the same folder as again ({project}/scenes), which the farm would receive twice");
+}
+
+void TestHostileProjects::linkMadeDuringCompressionQuestion()
+{
+    QFETCH(QStringList, planted);
+    QFETCH(QString, link);
+    QFETCH(QString, line);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    QVERIFY(writeFile(ts.base() + QStringLiteral("/KORVObinder.ini"), "login and password"));
+    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
+                  ts.scratch() + QStringLiteral("/project")};
+    QVERIFY(makeDirectory(places.outside));
+    QVERIFY(lay(places, QStringList{scene} + planted));
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(places.outside);
+    const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
+
+    Script::expectPress(ts, places.project + u'/');
+    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
+                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
+                             Answer::Yes);
+    bool laid = false;
+    ts.windows.expectMessage(QStringLiteral("Compression level"),
+                             QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
+                             [&] { laid = lay(places, {link}); });
+    ts.windows.expectMessage(refused({}).title, places.resolve(linkProblems({line})), Buttons::Ok);
+    ts.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
+    ProjectCheck::prepareProject(*ts.session);
+    QVERIFY(laid);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+
+    // Nothing was packed or changed but the link that was made.
+    QMap<QString, QByteArray> projectExpected = projectBefore;
+    const QString linkName = link.section(QStringLiteral(" -> "), 0, 0);
+    projectExpected.insert(linkName,
+                           "link to " + QFile::encodeName(places.resolve(link.section(QStringLiteral(" -> "), 1))));
+    QCOMPARE(snapshot(places.project), projectExpected);
+    QCOMPARE(snapshot(places.outside), outsideBefore);
+    QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
+    QCOMPARE(ts.opener.opened, QStringList{places.project + u'/'});
+
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox)), boxHead(false) + failureLines);
+    const QString errorLog = ts.base() + QStringLiteral("/ERROR_KORVObinder.log");
+    QVERIFY(!QFileInfo(errorLog).isSymLink());
+    QCOMPARE(normalised(fileLines(readFile(errorLog))), fileHead(false) + failureLines);
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    for (int gadget : busyGadgets + keptGadgets)
+        QVERIFY(ts.windows.isEnabled(gadget));
+}
+
+// Something put in the log's place after the program made it (here while the
+// "Compression level" box is open) is never handed to 7za, nor kept as the
+// error log: the archive holds the project alone, and the box says the log
+// could not be added.
+void TestHostileProjects::logReplacedBeforeItIsPacked_data()
+{
+    QTest::addColumn<QString>("replacement");
+
+    QTest::newRow("link to a file outside") << QStringLiteral("{base}/KORVObinder.log -> {outside}/notes.txt");
+    QTest::newRow("link to a folder outside") << QStringLiteral("{base}/KORVObinder.log -> {outside}/logs");
+    QTest::newRow("a folder") << QStringLiteral("{base}/KORVObinder.log/inside.txt");
+}
+
+void TestHostileProjects::logReplacedBeforeItIsPacked()
+{
+    QFETCH(QString, replacement);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
+                  ts.scratch() + QStringLiteral("/project")};
+    QVERIFY(makeDirectory(places.outside));
+    QVERIFY(lay(places, {scene, QStringLiteral("{outside}/notes.txt"), QStringLiteral("{outside}/logs/old.log")}));
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(places.outside);
+    const QString log = ts.base() + QStringLiteral("/KORVObinder.log");
+
+    Script::expectPress(ts, places.project + u'/');
+    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
+                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
+                             Answer::Yes);
+    bool replaced = false;
+    ts.windows.expectMessage(QStringLiteral("Compression level"),
+                             QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
+                             [&] { replaced = QFile::remove(log) && lay(places, {replacement}); });
+    ProjectCheck::prepareProject(*ts.session);
+    QVERIFY(replaced);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox)),
+             successBox(ts.base(), QStringLiteral("shot.vul"))
+                 << QStringLiteral("The log file could not be added to the archive."));
+    const Listing listing = list(ts.base() + QStringLiteral("/archive/shot.vul"));
+    QCOMPARE(listing.files, QSet<QString>{scene});
+    QCOMPARE(listing.entryCount, listing.files.size() + listing.folders.size());
+    QCOMPARE(snapshot(places.project), projectBefore);
+    QCOMPARE(snapshot(places.outside), outsideBefore);
+    QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
 }
 
 QTEST_GUILESS_MAIN(TestHostileProjects)

@@ -57,9 +57,10 @@ void TestLightwaveRequirements::requirements_data()
     QTest::newRow("10: radiosity and radiositycache directories")
         << QStringList{QStringLiteral("radiosity/"), QStringLiteral("radiositycache/")} << true << Bitness::NotAsked
         << radiosityFor10;
+    // The folder lies beside the project: one inside it would be packed twice, and is refused.
     QTest::newRow("10: radiositycache link to a directory")
-        << QStringList{QStringLiteral("cache/"), QStringLiteral("radiositycache -> cache")} << true << Bitness::NotAsked
-        << radiosityFor10;
+        << QStringList{QStringLiteral("../cache/"), QStringLiteral("radiositycache -> ../cache")} << true
+        << Bitness::NotAsked << radiosityFor10;
     QTest::newRow("10: radiositycache a plain file")
         << QStringList{QStringLiteral("radiositycache")} << true << Bitness::NotAsked << pass;
     QTest::newRow("10: radiosity directory")

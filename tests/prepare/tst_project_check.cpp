@@ -206,8 +206,10 @@ void TestProjectCheck::layoutAndSceneCount_data()
         << lw << QStringList{QStringLiteral("shot.lws")} << noScenes << project;
     QTest::newRow("Lightwave: scenes is a plain file")
         << lw << QStringList{QStringLiteral("scenes")} << noScenes << project;
+    // The folder lies beside the project: one inside it would be packed twice, and is refused.
     QTest::newRow("Lightwave: scenes is a link to a directory")
-        << lw << QStringList{QStringLiteral("real/shot.lws"), QStringLiteral("scenes -> real")} << pass << QString();
+        << lw << QStringList{QStringLiteral("../real/shot.lws"), QStringLiteral("scenes -> ../real")} << pass
+        << QString();
     QTest::newRow("Lightwave: scenes is a dangling link")
         << lw << QStringList{QStringLiteral("scenes -> nowhere")} << noScenes << project;
     QTest::newRow("Lightwave: one scene") << lw << QStringList{QStringLiteral("scenes/shot.lws")} << pass << QString();

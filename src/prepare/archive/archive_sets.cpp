@@ -2,6 +2,7 @@
 
 #include "compressibility.h"
 #include "platform/file_tree.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ bool fitsListFile(QStringView relativePath)
 
 ArchiveSets splitProject(const QString &projectDirectory)
 {
-    const QString root = projectDirectory.endsWith(u'/') ? projectDirectory : projectDirectory + u'/';
+    const QString root = Platform::Paths::withTrailingSlash(projectDirectory);
     ArchiveSets sets;
     for (const Platform::Files::TreeFile &file : Platform::Files::regularFilesBelow(root)) {
         const bool stored =
