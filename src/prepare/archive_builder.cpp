@@ -73,6 +73,12 @@ void removePartialArchives(const QString &archivePath)
         (void)Files::deleteFile(partialName(archivePath, level));
         (void)Files::deleteFile(partialName(archivePath, level) + Switch::rewriteSuffix);
     }
+}
+
+// Before a preparation, also what older versions left under the speed name.
+void removeStaleArchives(const QString &archivePath)
+{
+    removePartialArchives(archivePath);
     const QString formerSpeedName = archivePath + Text::formerSpeedSuffix;
     (void)Files::deleteFile(formerSpeedName);
     (void)Files::deleteFile(formerSpeedName + Switch::rewriteSuffix);
@@ -282,7 +288,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     (void)Files::deleteFile(archive);
     // A partial archive of an earlier run would be updated by this one and send
     // files the project no longer has.
-    removePartialArchives(archive);
+    removeStaleArchives(archive);
 
     std::optional<Compression> compression;
     if (Files::fileSize(sevenZipPath(session)) > 0) {

@@ -71,7 +71,7 @@ QList<ListedFile> parseArchiveListing(QByteArrayView listing)
             entry.path = line.sliced(pathKey.size()).toByteArray();
             haveEntry = true;
             inPath = true;
-        } else if (inPath && !isPropertyLine(line)) {
+        } else if (inPath && !line.isEmpty() && !isPropertyLine(line)) {
             entry.path += '\n' + line.toByteArray();
         } else {
             inPath = false;

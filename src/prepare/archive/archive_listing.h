@@ -16,6 +16,6 @@ struct ListedFile
 // The files (not the folders) of a `7za l -slt` listing: the entries after the
 // "----------" line, each a "Path = " line followed by its properties. A path
 // that runs over several lines (a name with a line break, as older 7za print
-// it) is joined back with line feeds. An entry without a readable size counts
+// it) is joined back with line feeds; a blank line ends it. An entry without a readable size counts
 // as size -1, so that it never matches a file. Reads any bytes.
 QList<ListedFile> parseArchiveListing(QByteArrayView listing);
