@@ -177,6 +177,8 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
                              .extraSwitches = compression.linkSwitches,
                              .listFile = scratchPath(session) + Text::storedListFile};
     const Platform::ProcessResult result = runCompressionJob(job, watch);
+    // The time of 7za's runs, as the report has always given it; the check is not counted.
+    compression.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     if (result.succeeded && Files::fileSize(compression.partialName) > 0) {
         compression.projectFiles = filesAsSevenZipReads(projectDirectory);
         const ArchiveCheck check =
@@ -191,7 +193,6 @@ Compression compress(Session &session, PreparationLog &log, const QString &proje
         // files it could not read; that archive must not reach the farm.
         fail(compression, sevenZipFailure(result));
     }
-    compression.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
     return compression;
 }

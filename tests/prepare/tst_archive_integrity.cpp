@@ -200,6 +200,8 @@ enum class Outcome
 {
     Success,
     LogNotAdded,
+    // Success reported, then the archive read back after the log addition lacks files.
+    BrokenByLog,
     Failure,
     Refused,
 };
@@ -352,6 +354,11 @@ void ArchiveIntegrityTest::hostileRuns_data()
         << "skips stored run" << false << Outcome::Failure << storedMissing;
     QTest::newRow("stand-in writes nothing") << "writes nothing" << true << Outcome::Failure << QStringList();
     QTest::newRow("stand-in skips the log") << "skips log" << true << Outcome::LogNotAdded << QStringList();
+    QTest::newRow("stand-in drops a file while adding the log")
+        << "drops a file" << true << Outcome::BrokenByLog
+        << QStringList{QStringLiteral("The archive written by 7za does not hold the project as it is on disk:"),
+                       QStringLiteral("   missing: KORVObinder.log"), QStringLiteral("   missing: images/noise.exr"),
+                       QString()};
     QTest::newRow("stand-in of an unknown kind") << "unknown kind" << true << Outcome::Refused << QStringList();
 }
 
@@ -373,6 +380,10 @@ void ArchiveIntegrityTest::hostileRuns()
         QVERIFY(installStandIn(run, skipRunWith("a")));
     else if (hostile == QLatin1String("skips log"))
         QVERIFY(installStandIn(run, skipRunWith("*/KORVObinder.log")));
+    else if (hostile == QLatin1String("drops a file"))
+        QVERIFY(installStandIn(run, "for argument in \"$@\"; do case \"$argument\" in */KORVObinder.log) '" +
+                                        QFile::encodeName(sevenZipProgram()) +
+                                        "' d \"$2\" images/noise.exr >/dev/null; exit 0;; esac; done"));
     else if (hostile == QLatin1String("unknown kind"))
         QVERIFY(installStandIn(run, "[ $# -eq 0 ] && { echo 'Archiver 2.0'; exit 0; }"));
     if (hostile == QLatin1String("stale partial")) {
@@ -395,7 +406,7 @@ void ArchiveIntegrityTest::hostileRuns()
         observed.windows.expectMessage(errorTitle, unknownKindText, Buttons::Ok);
     else
         observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
-    if (outcome == Outcome::Failure || outcome == Outcome::Refused)
+    if (outcome == Outcome::Failure || outcome == Outcome::Refused || outcome == Outcome::BrokenByLog)
         observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
 
@@ -408,7 +419,8 @@ void ArchiveIntegrityTest::hostileRuns()
         hostile == QLatin1String("speed name") ? QStringList{archiveName + u".zip"} : QStringList();
     switch (outcome) {
     case Outcome::Success:
-    case Outcome::LogNotAdded: {
+    case Outcome::LogNotAdded:
+    case Outcome::BrokenByLog: {
         QStringList expectedBox = successBox(run.base(), archiveName);
         expectedBox.removeAll(QStringLiteral("Project archive size: 0.00 MB"));
         QStringList shownBox = box;
@@ -416,6 +428,12 @@ void ArchiveIntegrityTest::hostileRuns()
         if (outcome == Outcome::LogNotAdded)
             expectedBox << QStringLiteral("The log file could not be added to the archive. It is kept as ") +
                                run.base() + QStringLiteral("/ERROR_KORVObinder.log.");
+        if (outcome == Outcome::BrokenByLog) {
+            QCOMPARE(shownBox, expectedBox + said + failureLines);
+            QCOMPARE(archiveFolder, QStringList());
+            QVERIFY(observed.opener.opened.isEmpty());
+            break;
+        }
         QCOMPARE(shownBox, expectedBox);
         QCOMPARE(archiveFolder, QStringList{archiveName} + planted);
         QVERIFY(!QFileInfo(archive).isSymLink());
