@@ -221,6 +221,8 @@ private Q_SLOTS:
     void comparison();
     void banner_data();
     void banner();
+    void linksFollowedByEitherKind_data();
+    void linksFollowedByEitherKind();
     void hostileRuns_data();
     void hostileRuns();
     void killedDuringFirstRun();
@@ -329,6 +331,42 @@ void ArchiveIntegrityTest::banner()
     QFETCH(QByteArray, banner);
     QFETCH(SevenZipKind, kind);
     QCOMPARE(sevenZipKindOfBanner(banner), kind);
+}
+
+void ArchiveIntegrityTest::linksFollowedByEitherKind_data()
+{
+    QTest::addColumn<QString>("sevenZip");
+
+    QTest::newRow("p7zip's kind, told with -l") << sevenZipProgram();
+    // Refuses "-l" and follows links by itself.
+    QTest::newRow("7-Zip 21 and later") << QStringLiteral(KORVO_TEST_7ZZ);
+}
+
+// The kind of the 7za in the base directory is read when the preparation runs:
+// either packs what the project's links point to.
+void ArchiveIntegrityTest::linksFollowedByEitherKind()
+{
+    QFETCH(QString, sevenZip);
+    if (sevenZip.isEmpty())
+        QSKIP("no 7zz on this machine (Debian: 7zip)");
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(writeFile(run.outside + QStringLiteral("library/wood.tga"), "wood"));
+    QVERIFY(QFile::link(run.outside + QStringLiteral("library"), run.project + QStringLiteral("library")));
+    run.files.insert(QStringLiteral("library/wood.tga"), "wood");
+    const QString program = run.base() + QStringLiteral("/7za");
+    QVERIFY(QFile::copy(sevenZip, program));
+    QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    const QString archive = run.archive(archiveName);
+    QCOMPARE(withoutLogSize(archivedSizes(archive)), run.expectedSizes(true));
+    QVERIFY(list(archive).links.isEmpty());
+    QCOMPARE(extract(archive, QStringLiteral("library/wood.tga")), QByteArray("wood"));
 }
 
 void ArchiveIntegrityTest::hostileRuns_data()
