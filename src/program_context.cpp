@@ -22,6 +22,5 @@ Platform::AppContext programContext()
     context.localUpdateHost = QStringLiteral(KORVO_LOCAL_UPDATE_HOST);
     context.updatePort = updatePort;
     context.updateLimits = updateLimits;
-    context.sevenZipFollowsLinks = KORVO_SEVENZIP_FOLLOWS_LINKS;
     return context;
 }

@@ -12,8 +12,15 @@
 //
 //   archive_benchmark [texture MB [large file MB [small files [rounds]]]]
 //   (default 1024 MB, 2048 MB, 20000 files, 2 rounds)
+//
+// With --check, it times instead the archive check (the walk of the project,
+// `7za l -slt` and the comparison) on the job's archive of many small files,
+// against the whole job, which runs the check twice (before and after the log):
+//   archive_benchmark --check [small files [rounds]]   (default 100000 files, 2 rounds)
 
+#include "prepare/archive/archive_check.h"
 #include "prepare/archive/archive_sets.h"
+#include "prepare/archive/project_walk.h"
 #include "prepare/archive_builder.h"
 #include "project_generator.h"
 #include "recording_opener.h"
@@ -316,6 +323,40 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
     std::fflush(stdout);
 }
 
+void measureCheck(const QString &base, const GeneratedProject &project, int rounds)
+{
+    std::printf("\n== archive check: %s, %.1f MB, %lld files; load %s\n", qPrintable(project.name),
+                double(project.bytes) / megabyte, qint64(project.compressible.size() + project.incompressible.size()),
+                qPrintable(load()));
+    const QString archive = base + QStringLiteral("/archive/shot_0.vul");
+    const QString logPath = base + QStringLiteral("/KORVObinder.log");
+    qint64 jobTotal = 0;
+    qint64 checkTotal = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const Timing job = runJob(base, project);
+        QElapsedTimer clock;
+        clock.start();
+        QList<ListedFile> expected = filesAsSevenZipReads(project.directory);
+        const qint64 walked = clock.elapsed();
+        expected.append({QStringLiteral("KORVObinder.log"), QFileInfo(logPath).size()});
+        // The log was added and removed: its size is taken from the archive's own entry below.
+        const ArchiveCheck check = checkArchive(base + QStringLiteral("/7za"), archive, expected, {});
+        const qint64 checked = clock.elapsed();
+        // Everything but the log's entry must match.
+        const bool whole = check.listed && check.differences.size() <= 1;
+        std::printf("round %d: job %.2f s; one check %.3f s (walk %.3f s, listing and comparison %.3f s), %s; "
+                    "load %s\n",
+                    round + 1, job.wall / 1000.0, checked / 1000.0, walked / 1000.0, (checked - walked) / 1000.0,
+                    whole ? "archive whole" : "ARCHIVE DIFFERS", qPrintable(load()));
+        jobTotal += job.wall;
+        checkTotal += checked;
+    }
+    std::printf("the job's two checks: %.2f s of %.2f s = %.2f %% of the job (goal: a few %%)\n",
+                2.0 * checkTotal / 1000.0 / rounds, jobTotal / 1000.0 / rounds,
+                100.0 * 2.0 * double(checkTotal) / double(jobTotal));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -323,6 +364,11 @@ int main(int argc, char **argv)
     // The offscreen platform lets Qt write the PNGs without a display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
+    const bool checkOnly = argc > 1 && QByteArray(argv[1]) == "--check";
+    if (checkOnly) {
+        --argc;
+        ++argv;
+    }
     const qint64 textureMegabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 1024;
     const qint64 largeMegabytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : 2048;
     const int smallFiles = argc > 3 ? QByteArray(argv[3]).toInt() : 20000;
@@ -339,6 +385,11 @@ int main(int argc, char **argv)
     std::printf("7za: %s; %d round(s) per project; processors online: %ld\n", KORVO_BENCH_7ZA, rounds,
                 sysconf(_SC_NPROCESSORS_ONLN));
 
+    if (checkOnly) {
+        const int files = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+        measureCheck(base, smallFilesProject(root.path(), files), argc > 2 ? QByteArray(argv[2]).toInt() : 2);
+        return 0;
+    }
     measure(sevenZip, base, folder, textureHeavyProject(root.path(), textureMegabytes), rounds, {1.10, 0, 1.01});
     measure(sevenZip, base, folder, smallFilesProject(root.path(), smallFiles), rounds, {0, 1.10, 1.01});
     measure(sevenZip, base, folder, oneLargeFileProject(root.path(), largeMegabytes), rounds, {0, 0.1, 0});

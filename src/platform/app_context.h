@@ -26,9 +26,6 @@ struct AppContext
     quint16 updatePort = 0;
     UpdateLimits updateLimits;
     QLocale locale = QLocale::c();
-    // True when the base directory's 7za packs what a symbolic link points to by
-    // itself (7-Zip 21 and later); p7zip's 7za has to be told with "-l".
-    bool sevenZipFollowsLinks = false;
 };
 
 } // namespace Platform

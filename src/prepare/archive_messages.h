@@ -4,7 +4,8 @@
 
 #include <QStringView>
 
-// Every name, switch and text of archive building and its log, in one place.
+// Every name and text of archive building and its log, in one place; 7za's
+// own switches are in archive/sevenzip_switches.h.
 namespace ArchiveMessages {
 
 using Boxes::Message;
@@ -14,6 +15,10 @@ inline constexpr Message sevenZipMissing{
     Boxes::errorTitle,
     u"7za has not been found in the KORVObinder directory!\nYou will have to compress the files manually."};
 inline constexpr Message compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
+inline constexpr Message sevenZipUnknown{
+    Boxes::errorTitle,
+    u"The 7za in the KORVObinder directory is of a kind KORVObinder does not know: it might send links instead of "
+    u"the files they point to.\nPlease put back the 7za that came with KORVObinder."};
 
 // Start header.
 inline constexpr QStringView versionPrefix = u"KORVObinder v";
@@ -51,33 +56,26 @@ inline constexpr QStringView logKeptAs = u" It is kept as %1.";
 inline constexpr QStringView sevenZipExitCode = u"7za ended with exit code %1:";
 inline constexpr QStringView sevenZipStopped = u"7za was stopped before the end of the compression:";
 
+// Why the archive was not sent on: 7za could not run, or what it wrote is not whole.
+inline constexpr QStringView sevenZipNotStarted = u"7za could not be started.";
+inline constexpr QStringView archiveNotReadable = u"The archive written by 7za could not be read back.";
+inline constexpr QStringView archiveDiffers = u"The archive written by 7za does not hold the project as it is on disk:";
+inline constexpr QStringView differenceMissing = u"   missing: %1";
+inline constexpr QStringView differenceOtherSize = u"   another size: %1";
+inline constexpr QStringView differenceUnexpected = u"   not in the project: %1";
+inline constexpr QStringView differencesMore = u"   and %1 more";
+// How many differences the log names; the first show what went wrong.
+inline constexpr qsizetype differencesShown = 10;
+
 // Every plain file directly inside the scratch directory ("*.*" stands for every entry).
 inline constexpr QStringView scratchPattern = u"*.*";
-// The name 7za writes under when maximum speed was chosen: it picks the zip format from it.
-inline constexpr QStringView speedSuffix = u".zip";
-
-// 7za's command and switches.
-inline constexpr QStringView addCommand = u"a";
-inline constexpr QStringView maximumLevelSwitch = u"-mx=5";
-inline constexpr QStringView maximumSpeedSwitch = u"-mx1";
-inline constexpr QStringView recurseSwitch = u"-r";
-// p7zip's: pack what a symbolic link points to, not the link.
-inline constexpr QStringView followLinksSwitch = u"-l";
-// The files that do not compress go in stored, with the level switch of their format.
-inline constexpr QStringView storedLevelSwitch = u"-mx=0";
-inline constexpr QStringView storedSpeedSwitch = u"-mx0";
-// List files are UTF-8; "@" names a list of files, "-xr-@" a list of exact
-// paths to leave out of the walk.
-inline constexpr QStringView listCharsetSwitch = u"-scsUTF-8";
-inline constexpr QStringView listPrefix = u"@";
-inline constexpr QStringView excludeListPrefix = u"-xr-@";
-// Percentages on the standard output, which carries nothing else.
-inline constexpr QStringView progressSwitch = u"-bsp1";
-inline constexpr QStringView quietOutputSwitch = u"-bso0";
 // The stored set's names, in the scratch directory.
 inline constexpr QStringView storedListFile = u"/stored_files.txt";
-// 7za writes an archive it adds to anew under this suffix, then renames it;
-// a run that fails leaves the part it has written there.
-inline constexpr QStringView rewriteSuffix = u".tmp";
+// The archive while it is written and checked, before the format's own suffix
+// (7za picks the format from it); renamed to the archive's name only when whole.
+inline constexpr QStringView partialSuffix = u".korvo-partial";
+// Where older versions had 7za write under maximum speed: a leftover of theirs
+// is removed like a partial archive.
+inline constexpr QStringView formerSpeedSuffix = u".zip";
 
 } // namespace ArchiveMessages

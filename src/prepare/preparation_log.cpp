@@ -89,7 +89,6 @@ void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archive
     addLine({});
     addBoxLine(Text::preparedBoxPrefix + base + Text::preparedSuffix);
     addFileLine(Text::preparedFilePrefix + base + Text::preparedSuffix);
-    m_session.opener.open(base + BaseDirectory::archiveFolder);
     addLine(Text::projectNamePrefix + archivePath.mid(archivePath.lastIndexOf(u'/') + 1));
     addLine(Text::archiveSizePrefix + archiveSizeText(archiveSize, m_session.context.locale) + Text::archiveSizeSuffix);
     addLine({});
@@ -97,6 +96,11 @@ void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archive
     addBoxLine({});
     addFileLine(Text::readyToRender.toString());
     closeFile();
+}
+
+void PreparationLog::showArchiveFolder()
+{
+    m_session.opener.open(m_session.context.baseDirectory + BaseDirectory::archiveFolder);
 }
 
 void PreparationLog::reportFailure()

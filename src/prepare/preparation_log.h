@@ -11,7 +11,8 @@ struct Session;
 // The log box and the log file of one archive-building run, and the report of
 // its outcome. Archive building calls it in a fixed order: clearBox, start,
 // the compressing notice and progress when 7za was usable, one blank line, and
-// exactly one of reportSuccess or reportFailure.
+// reportSuccess or reportFailure; after reportSuccess, reportFailure only when
+// the log addition broke the archive.
 class PreparationLog
 {
 public:
@@ -31,8 +32,10 @@ public:
     void showProgress(int value);
     // Fills the progress bar.
     void markCompressionFinished();
-    // Writes the report, shows the archive folder and closes the log file.
+    // Writes the report and closes the log file; the log is then added to the archive.
     void reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize);
+    // Opens the archive folder on the desktop, once the archive is final.
+    void showArchiveFolder();
     // Writes the report, keeps the log file as the error log and shows the error box.
     void reportFailure();
     // After a success whose log could not be added to the archive: keeps the

@@ -25,6 +25,9 @@ const QString scene = QStringLiteral("shot.lws");
 const QString archiveName = QStringLiteral("shot.vul");
 const QString exitCodeOne = QStringLiteral("7za ended with exit code 1:");
 const QString stopped = QStringLiteral("7za was stopped before the end of the compression:");
+const QString notStarted = QStringLiteral("7za could not be started.");
+const QString maximumPartial = archiveName + QStringLiteral(".korvo-partial.7z");
+const QString speedPartial = archiveName + QStringLiteral(".korvo-partial.zip");
 
 // A project file whose path is longer than the system lets any program open, so
 // that 7za warns about it, leaves it out and still writes an archive.
@@ -114,21 +117,6 @@ public:
     std::function<void()> afterWait;
 };
 
-// The recording opener with a look into the moment the archive folder is shown:
-// after the success report, before the log is added to the archive.
-class ObservedOpener : public RecordingOpener
-{
-public:
-    void open(const QString &target) override
-    {
-        RecordingOpener::open(target);
-        if (onOpen)
-            onOpen();
-    }
-
-    std::function<void()> onOpen;
-};
-
 // A session over the fixture's base directory that uses the observed window system.
 struct ObservedRun
 {
@@ -146,7 +134,7 @@ struct ObservedRun
     }
 
     ObservedWindowSystem windows;
-    ObservedOpener opener;
+    RecordingOpener opener;
     Session session;
 };
 
@@ -217,14 +205,14 @@ void ArchiveFailuresTest::sevenZipNotExecutable()
                                       QFileDevice::ReadOther));
     QVERIFY(run.addFiles({{QStringLiteral("scenes/") + scene, "scene"}}));
 
-    run.expectQuestion(Answer::Yes);
+    // Its banner is read before the question: a 7za that cannot start is said to be one, and nothing is asked.
     run.expectFailureBox();
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
-    QCOMPARE(normalised(run.boxLines()), boxHead(true) + failureLines);
-    QCOMPARE(errorLog(run), fileHead(true) + failureLines);
-    QCOMPARE(run.ts.windows.progress(Gadget::ProgressBar), MainWindow::ProgressMaximum);
+    QCOMPARE(normalised(run.boxLines()), boxHead(false) + QStringList({notStarted, QString()}) + failureLines);
+    QCOMPARE(errorLog(run), fileHead(false) + QStringList({notStarted, QString()}) + failureLines);
+    QCOMPARE(run.ts.windows.progress(Gadget::ProgressBar), 0);
     QCOMPARE(run.ts.windows.processPendingCalls, 0);
     QVERIFY(QDir(run.archiveFolder()).isEmpty());
     verifyWindowIdle(run);
@@ -249,7 +237,7 @@ void ArchiveFailuresTest::unreadableProjectFile()
     QVERIFY(addUnreachableFile(run.project));
 
     ObservedRun observed(run);
-    const QString written = run.archive(maximumCompression ? archiveName : archiveName + QStringLiteral(".zip"));
+    const QString written = run.archive(maximumCompression ? maximumPartial : speedPartial);
     qint64 writtenSize = 0;
     observed.windows.afterWait = [&] { writtenSize = QFileInfo(written).size(); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
@@ -305,11 +293,11 @@ void ArchiveFailuresTest::sevenZipStoppedBySizeLimit_data()
     QTest::addColumn<QString>("partialName");
 
     // A small file goes with the compressed set: the first run writes the archive itself.
-    QTest::newRow("compressing run") << true << (200 << 10) << archiveName;
+    QTest::newRow("compressing run") << true << (200 << 10) << maximumPartial;
     // A larger one that does not compress is stored by a second run, which
     // writes the archive anew beside the first run's.
-    QTest::newRow("storing run, 7z") << true << (512 << 10) << archiveName + QStringLiteral(".tmp");
-    QTest::newRow("storing run, zip") << false << (512 << 10) << archiveName + QStringLiteral(".zip.tmp");
+    QTest::newRow("storing run, 7z") << true << (512 << 10) << maximumPartial + QStringLiteral(".tmp");
+    QTest::newRow("storing run, zip") << false << (512 << 10) << speedPartial + QStringLiteral(".tmp");
 }
 
 void ArchiveFailuresTest::sevenZipStoppedBySizeLimit()
@@ -383,10 +371,9 @@ void ArchiveFailuresTest::errorLogReplacedThenKept()
 
     // Second failure: a 7za that cannot be started; its error log replaces the first.
     QVERIFY(writeFile(run.base() + QStringLiteral("/7za"), "not a program"));
-    run.expectQuestion(Answer::Yes);
     run.expectFailureBox();
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
-    QCOMPARE(errorLog(run), fileHead(true) + failureLines);
+    QCOMPARE(errorLog(run), fileHead(false) + QStringList({notStarted, QString()}) + failureLines);
     const QByteArray kept = readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log"));
 
     // A success leaves the last failure's log where it is.
@@ -429,7 +416,9 @@ void ArchiveFailuresTest::logAdditionFails()
     ObservedRun observed(run);
     const QString archive = run.archive(archiveName);
     std::optional<FileSizeLimit> fullDisk;
-    observed.opener.onOpen = [&] { fullDisk.emplace(QFileInfo(archive).size(), overstep); };
+    // From the end of the compression on, no file grows past the archive: the log addition cannot write.
+    const QString partial = run.archive(maximumCompression ? maximumPartial : speedPartial);
+    observed.windows.afterWait = [&] { fullDisk.emplace(QFileInfo(partial).size(), overstep); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
     QVERIFY(fullDisk && fullDisk->active());

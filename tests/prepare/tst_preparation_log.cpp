@@ -175,6 +175,9 @@ void PreparationLogTest::successReport()
     QVERIFY(bytes.endsWith("Your project is now ready to render!\n"));
     QCOMPARE(normalised(fileLines(bytes), true), file);
 
+    // The archive folder is shown only once the archive is final, after the log addition.
+    QVERIFY(ts.opener.opened.isEmpty());
+    log.showArchiveFolder();
     QCOMPARE(ts.opener.opened, QStringList{ts.base() + QStringLiteral("/archive")});
     QCOMPARE(ts.windows.progress(Gadget::ProgressBar), MainWindow::ProgressMaximum);
     QVERIFY(ts.windows.shown.isEmpty());
@@ -232,6 +235,7 @@ void PreparationLogTest::logFileCannotBeCreated()
     log.markCompressionFinished();
     log.addLine({});
     log.reportSuccess(3, run.archive(QStringLiteral("shot.vul")), 2048);
+    log.showArchiveFolder();
 
     QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
     box.replaceInStrings(QStringLiteral("{seconds}"), QStringLiteral("3"));

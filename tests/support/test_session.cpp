@@ -16,7 +16,6 @@ Platform::AppContext testContext(const QString &baseDirectory)
     context.webHost = QStringLiteral("www.example.test");
     context.publicUpdateHost = QStringLiteral("127.0.0.1");
     context.localUpdateHost = QStringLiteral("localhost");
-    context.sevenZipFollowsLinks = KORVO_TEST_7ZA_FOLLOWS_LINKS;
     context.updatePort = 6789;
     context.updateLimits = {15000, 30000, 60000};
     return context;

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "compression_level.h"
 #include "platform/process.h"
+#include "sevenzip_wait.h"
 
 #include <QString>
 #include <QStringList>
-
-class PreparationLog;
-struct Session;
 
 // The compression of one preparation: splits the project into what 7za
 // stores and what it compresses, runs 7za once per set into the same archive,
@@ -18,19 +17,13 @@ struct CompressionJob
     QString projectDirectory;
     // The archive as 7za writes it: its extension chooses the format.
     QString writtenName;
-    bool maximumCompression = true;
+    CompressionLevel level = CompressionLevel::Maximum;
     // Switches every run of 7za gets.
     QStringList extraSwitches;
     // Where the stored set's list file goes for the job's time.
     QString listFile;
 };
 
-struct CompressionOutcome
-{
-    // False when 7za could not be started at all: then there was nothing to wait for.
-    bool started = false;
-    // Of the last run: the first one that failed, or the last of all.
-    Platform::ProcessResult result;
-};
-
-CompressionOutcome runCompressionJob(Session &session, PreparationLog &log, const CompressionJob &job);
+// Of the last run: the first one that failed, or the last of all. Its
+// `started` is false when a run could not be started.
+Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWatch &watch);

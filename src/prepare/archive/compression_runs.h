@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compression_level.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,5 +22,5 @@ struct CompressionRun
 
 // `writtenName` is the archive's name as 7za writes it (its extension chooses
 // the format); `listFile` names the file that holds the stored set's names.
-QList<CompressionRun> compressionRuns(const QString &writtenName, bool maximumCompression, const ArchiveSets &sets,
+QList<CompressionRun> compressionRuns(const QString &writtenName, CompressionLevel level, const ArchiveSets &sets,
                                       const QString &listFile);

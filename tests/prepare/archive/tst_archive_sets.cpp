@@ -1,28 +1,20 @@
 // The two sets of a project, stored and compressed: which names a list file
-// carries, which content counts as compressible, and the real 7za writing both
-// sets into one archive that unpacks to the very tree of the project, odd
-// names included.
+// carries and which content counts as compressible.
 
 #include "archive_run.h"
-#include "platform/process.h"
 #include "prepare/archive/archive_sets.h"
 #include "prepare/archive/compressibility.h"
-#include "prepare/archive/compression_runs.h"
-#include "prepare/archive/sevenzip_progress.h"
+#include "sample_contents.h"
 #include "targa_image.h"
 
 #include <QBuffer>
-#include <QDirIterator>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
 
 using namespace ArchiveTest;
 
 namespace {
-
-constexpr int sampledSize = 320 * 1024;
 
 // Written by Qt at its default quality (for PNG: zlib's default level).
 QByteArray image(const QImage &picture, const char *format)
@@ -34,22 +26,6 @@ QByteArray image(const QImage &picture, const char *format)
     return bytes;
 }
 
-// A photograph-like picture: smooth shades with grain.
-QImage photograph(int width, int height)
-{
-    QImage picture(width, height, QImage::Format_RGB32);
-    quint32 state = 99;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int grain = int(state >> 29);
-            picture.setPixel(x, y,
-                             qRgb((x * 255 / width + grain) & 255, (y * 255 / height) & 255, (x + y + grain) & 255));
-        }
-    }
-    return picture;
-}
-
 QImage noisePicture(int width, int height)
 {
     QImage picture(width, height, QImage::Format_RGB32);
@@ -57,15 +33,6 @@ QImage noisePicture(int width, int height)
     for (int y = 0; y < height; ++y)
         memcpy(picture.scanLine(y), noise.constData() + qsizetype(y) * width * 4, size_t(width) * 4);
     return picture;
-}
-
-QByteArray sceneText(qsizetype size)
-{
-    QByteArray text = "LWSC\n5\n\n";
-    for (int frame = 0; text.size() < size; ++frame)
-        text += "  Key " + QByteArray::number(frame * 0.013, 'f', 4) + ' ' + QByteArray::number(frame / 30.0, 'f', 4) +
-                " 0 0 0 0 0 0 0\n";
-    return text;
 }
 
 // Object-like binary data: a mesh's vertices as 32-bit floats.
@@ -79,41 +46,6 @@ QByteArray meshPoints(qsizetype size)
     return bytes;
 }
 
-// Every entry below `directory` as a program that follows links sees it: files
-// with their bytes, directories as "<dir>".
-QMap<QString, QByteArray> tree(const QString &directory)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-    while (it.hasNext()) {
-        it.next();
-        const QString path = it.filePath().mid(directory.size() + 1);
-        entries.insert(path, it.fileInfo().isDir() ? QByteArray("<dir>") : readFile(it.filePath()));
-    }
-    return entries;
-}
-
-// Path -> method of every file in the archive, as `7za l -slt` names it.
-QMap<QString, QString> methods(const QString &archive)
-{
-    QProcess sevenZip;
-    sevenZip.start(sevenZipProgram(), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
-    sevenZip.waitForFinished(-1);
-    QMap<QString, QString> result;
-    QString path;
-    bool inEntries = false;
-    for (const QString &line : QString::fromUtf8(sevenZip.readAllStandardOutput()).split(u'\n')) {
-        if (line == QLatin1String("----------"))
-            inEntries = true;
-        else if (inEntries && line.startsWith(QLatin1String("Path = ")))
-            path = line.mid(7);
-        else if (inEntries && line.startsWith(QLatin1String("Method = ")))
-            result.insert(path, line.mid(9));
-    }
-    return result;
-}
-
 } // namespace
 
 class ArchiveSetsTest : public QObject
@@ -125,8 +57,6 @@ private Q_SLOTS:
     void listFileNames();
     void content_data();
     void content();
-    void bothSetsInOneArchive_data();
-    void bothSetsInOneArchive();
 };
 
 void ArchiveSetsTest::listFileNames_data()
@@ -193,97 +123,6 @@ void ArchiveSetsTest::content()
     const QString path = directory.path() + QStringLiteral("/file");
     QVERIFY(writeFile(path, bytes));
     QCOMPARE(Compressibility::judgeFile(path, bytes.size()), verdict);
-}
-
-void ArchiveSetsTest::bothSetsInOneArchive_data()
-{
-    QTest::addColumn<bool>("maximumCompression");
-    QTest::addColumn<QString>("storedMethod");
-
-    QTest::newRow("7z") << true << "Copy";
-    QTest::newRow("zip") << false << "Store";
-}
-
-void ArchiveSetsTest::bothSetsInOneArchive()
-{
-    QFETCH(bool, maximumCompression);
-    QFETCH(QString, storedMethod);
-
-    QTemporaryDir root;
-    const QString project = root.path() + QStringLiteral("/project/");
-    const QMap<QString, QByteArray> files{
-        {QStringLiteral("scenes/shot.lws"), sceneText(2000)},
-        {QStringLiteral("images/noise.exr"), incompressible(sampledSize, 11)},
-        // Same tail at a deeper level, compressible: leaving out "images/noise.exr" must not touch it.
-        {QStringLiteral("deep/images/noise.exr"), sceneText(sampledSize)},
-        {QStringLiteral("-lead.png"), incompressible(sampledSize, 12)},
-        {QStringLiteral("textures/-lead.png"), sceneText(sampledSize)},
-        {QStringLiteral("emoji \U0001F3AC/plate.jpg"), incompressible(sampledSize, 13)},
-        {QStringLiteral("line\nbreak.png"), incompressible(sampledSize, 14)},
-        {QStringLiteral("star*.png"), incompressible(sampledSize, 15)},
-        {QStringLiteral("starX.png"), incompressible(sampledSize, 16)},
-        {QStringLiteral(" blank.png"), incompressible(sampledSize, 17)},
-        {QStringLiteral(".hidden.tga"), targaImage(photograph(400, 300))},
-        {QStringLiteral("small.png"), incompressible(1000, 18)},
-    };
-    for (auto it = files.cbegin(); it != files.cend(); ++it)
-        QVERIFY(writeFile(project + it.key(), it.value()));
-    QVERIFY(makeDirectory(project + QStringLiteral("empty folder")));
-    // A plate that lies outside, linked in: 7za packs what the link points to, so it is judged by that.
-    const QString outside = root.path() + QStringLiteral("/library/plate.exr");
-    QVERIFY(writeFile(outside, incompressible(sampledSize, 19)));
-    QVERIFY(QFile::link(outside, project + QStringLiteral("images/linked plate.exr")));
-    QVERIFY(QFile::link(root.path() + QStringLiteral("/library"), project + QStringLiteral("linked library")));
-    QVERIFY(QFile::link(root.path() + QStringLiteral("/nowhere"), project + QStringLiteral("dangling.exr")));
-
-    const ArchiveSets sets = splitProject(project);
-    QStringList stored = sets.stored;
-    stored.sort();
-    QCOMPARE(stored, (QStringList{QStringLiteral("-lead.png"), QStringLiteral("emoji \U0001F3AC/plate.jpg"),
-                                  QStringLiteral("images/linked plate.exr"), QStringLiteral("images/noise.exr"),
-                                  QStringLiteral("starX.png")}));
-    QCOMPARE(sets.storedBytes, 5 * sampledSize);
-    // The dangling link stays with 7za's walk, which reports it; this run packs what is there.
-    QVERIFY(QFile::remove(project + QStringLiteral("dangling.exr")));
-
-    const QString listFile = root.path() + QStringLiteral("/stored_files.txt");
-    QVERIFY(writeFile(listFile, listFileContent(sets.stored)));
-    const QString archive = root.path() + (maximumCompression ? QStringLiteral("/a.vul") : QStringLiteral("/a.zip"));
-    const QList<CompressionRun> runs = compressionRuns(archive, maximumCompression, sets, listFile);
-    QCOMPARE(runs.size(), 2);
-    // p7zip packs a link itself unless told to follow it; later 7-Zip follows by itself.
-    const QStringList follow =
-        testContext(root.path()).sevenZipFollowsLinks ? QStringList() : QStringList{QStringLiteral("-l")};
-    for (const CompressionRun &run : runs) {
-        Platform::ChildProcess sevenZip;
-        QVERIFY(sevenZip.start(sevenZipProgram(), run.arguments + follow, project, Platform::ChildOutput::Read));
-        SevenZipProgress progress;
-        std::optional<int> last;
-        while (!sevenZip.waitForOutputOrEnd(1000)) {
-            if (const std::optional<int> percent = progress.feed(sevenZip.takeOutput()))
-                last = percent;
-        }
-        if (const std::optional<int> percent = progress.feed(sevenZip.takeOutput()))
-            last = percent;
-        const Platform::ProcessResult result = sevenZip.result();
-        QVERIFY2(result.succeeded, result.errorOutput.constData());
-        QVERIFY(last.has_value());
-    }
-
-    // 7za's zip writer stores on its own what deflate cannot shrink; what compresses must be compressed.
-    const QMap<QString, QString> method = methods(archive);
-    for (const QString &path : std::as_const(stored))
-        QCOMPARE(method.value(path), storedMethod);
-    for (const QString &path : {QStringLiteral("scenes/shot.lws"), QStringLiteral("deep/images/noise.exr"),
-                                QStringLiteral("textures/-lead.png"), QStringLiteral(".hidden.tga")})
-        QVERIFY2(!method.value(path).isEmpty() && method.value(path) != storedMethod, qPrintable(path));
-
-    const QString unpacked = root.path() + QStringLiteral("/unpacked");
-    QProcess unpack;
-    unpack.start(sevenZipProgram(), {QStringLiteral("x"), QStringLiteral("-o") + unpacked, archive});
-    QVERIFY(unpack.waitForFinished(-1));
-    QCOMPARE(unpack.exitCode(), 0);
-    QCOMPARE(tree(unpacked), tree(project.chopped(1)));
 }
 
 QTEST_GUILESS_MAIN(ArchiveSetsTest)

@@ -1,0 +1,32 @@
+#include "sevenzip_wait.h"
+
+namespace {
+
+// How long one wait on 7za lasts at most before the window is repainted: short
+// enough for a window that stays alive, long enough to leave the processors to
+// 7za. Output from 7za ends the wait earlier.
+constexpr int repaintIntervalMilliseconds = 25;
+
+} // namespace
+
+Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &arguments,
+                                    const QString &workingDirectory, const JobWatch &watch,
+                                    const std::function<void(const QByteArray &)> &output)
+{
+    Platform::ChildProcess process;
+    if (!process.start(sevenZip, arguments, workingDirectory,
+                       output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded))
+        return process.result();
+    auto follow = [&] {
+        if (output)
+            output(process.takeOutput());
+    };
+    // Sleeps on the process and its output between repaints; what the user clicks meanwhile is thrown away.
+    while (!process.waitForOutputOrEnd(repaintIntervalMilliseconds)) {
+        follow();
+        if (watch.keepWindowAlive)
+            watch.keepWindowAlive();
+    }
+    follow();
+    return process.result();
+}

@@ -1,0 +1,30 @@
+// One preparation of a project with the maximum compression, run in a process
+// of its own so that a test can kill it as a force quit does:
+//   preparation_child <base directory> <project directory> <scene name>
+
+#include "prepare/archive_builder.h"
+#include "recording_opener.h"
+#include "scripted_window_system.h"
+#include "shell/main_window.h"
+#include "test_session.h"
+
+#include <QGuiApplication>
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    const QStringList arguments = application.arguments();
+    if (arguments.size() != 4)
+        return 2;
+    ScriptedWindowSystem windows;
+    RecordingOpener opener;
+    Session session(testContext(arguments.at(1)), windows, opener);
+    session.application = profileByName(QStringLiteral("Lightwave"));
+    if (!MainWindow::open(session, 0, QSize()))
+        return 2;
+    windows.expectMessage(QStringLiteral("Compression level"),
+                          QStringLiteral("Maximum compression? (if No, maximum speed)"), Platform::Buttons::YesNo,
+                          Platform::Answer::Yes);
+    ArchiveBuilder::buildArchive(session, arguments.at(2), arguments.at(3), *session.application);
+    return windows.problems().isEmpty() ? 0 : 1;
+}

@@ -1,0 +1,567 @@
+// An archive reaches its name only whole: what 7za's listing says and how it is
+// compared with the project, how the kind of 7za is told from its banner, and
+// hostile runs through the real preparation with the real 7za (a force quit,
+// files planted beside the archive, a 7za that lies), each leaving the project
+// and the folders outside byte for byte as they were.
+
+#include "archive_run.h"
+#include "prepare/archive/archive_comparison.h"
+#include "prepare/archive/archive_listing.h"
+#include "prepare/archive/sevenzip_kind.h"
+#include "prepare/archive_builder.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+
+using namespace ArchiveTest;
+
+Q_DECLARE_METATYPE(SevenZipKind)
+Q_DECLARE_METATYPE(ArchiveDifference::Kind)
+
+namespace {
+
+using Kind = ArchiveDifference::Kind;
+
+const QString scene = QStringLiteral("shot.lws");
+const QString archiveName = QStringLiteral("shot.vul");
+const QString maximumPartial = archiveName + QStringLiteral(".korvo-partial.7z");
+const QString logName = QStringLiteral("KORVObinder.log");
+const QString unknownKindText =
+    QStringLiteral("The 7za in the KORVObinder directory is of a kind KORVObinder does not know: it might send links "
+                   "instead of the files they point to.\nPlease put back the 7za that came with KORVObinder.");
+
+// Every entry below `directory` without following links: files with their
+// bytes, links with their target, folders as "<dir>".
+QMap<QString, QByteArray> snapshot(const QString &directory)
+{
+    QMap<QString, QByteArray> entries;
+    QDirIterator it(directory, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString path = it.filePath().mid(directory.size());
+        if (info.isSymLink())
+            entries.insert(path, "link to " + QFile::encodeName(info.symLinkTarget()));
+        else if (info.isDir())
+            entries.insert(path, "<dir>");
+        else
+            entries.insert(path, readFile(it.filePath()));
+    }
+    return entries;
+}
+
+// Path -> size of every file in the archive, as the real 7za lists it.
+QMap<QString, qint64> archivedSizes(const QString &archive)
+{
+    QProcess sevenZip;
+    sevenZip.start(sevenZipProgram(), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
+    sevenZip.waitForFinished(-1);
+    QMap<QString, qint64> sizes;
+    for (const ListedFile &file : parseArchiveListing(sevenZip.readAllStandardOutput()))
+        sizes.insert(file.path, file.size);
+    return sizes;
+}
+
+// Text that compresses, slowly: hexadecimal digits of a pseudo-random stream.
+QByteArray slowToCompress(qsizetype size)
+{
+    return incompressible(int(size / 2), 31).toHex();
+}
+
+bool sevenZipRunsFrom(const QString &program)
+{
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString process = processes.next();
+        bool isPid = false;
+        processes.fileName().toInt(&isPid);
+        if (isPid && QFile::symLinkTarget(process + QStringLiteral("/exe")) == program)
+            return true;
+    }
+    return false;
+}
+
+// A shell script in the place of 7za that hands everything to the real one
+// except what `intercept` (shell code that sees the arguments as "$@") ends first.
+bool installStandIn(const Fixture &run, const QByteArray &intercept)
+{
+    const QString program = run.base() + QStringLiteral("/7za");
+    const QByteArray script =
+        "#!/bin/sh\n" + intercept + "\nexec '" + QFile::encodeName(sevenZipProgram()) + "' \"$@\"\n";
+    return writeFile(program, script) &&
+           QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Ends the run that carries one of the arguments with status 0, having written nothing.
+QByteArray skipRunWith(const QByteArray &pattern)
+{
+    return "for argument in \"$@\"; do case \"$argument\" in " + pattern + ") exit 0;; esac; done";
+}
+
+// The scripted window system with a look into the waits on 7za and into the
+// moment the last compression run has ended, before the archive is checked.
+class ObservedWindowSystem : public ScriptedWindowSystem
+{
+public:
+    void processPendingEvents() override
+    {
+        if (duringWait)
+            duringWait();
+        ScriptedWindowSystem::processPendingEvents();
+    }
+
+    void setProgress(int gadget, int value) override
+    {
+        if (afterRuns && value == MainWindow::ProgressMaximum)
+            afterRuns();
+        ScriptedWindowSystem::setProgress(gadget, value);
+    }
+
+    std::function<void()> duringWait;
+    std::function<void()> afterRuns;
+};
+
+class ObservedOpener : public RecordingOpener
+{
+public:
+    void open(const QString &target) override
+    {
+        RecordingOpener::open(target);
+        if (onOpen)
+            onOpen();
+    }
+
+    std::function<void()> onOpen;
+};
+
+struct ObservedRun
+{
+    explicit ObservedRun(const Fixture &run)
+        : session(testContext(run.base()), windows, opener)
+    {
+        session.application = &run.profile();
+        MainWindow::open(session, 0, QSize());
+    }
+
+    void expectQuestion(Answer answer)
+    {
+        windows.expectMessage(QStringLiteral("Compression level"),
+                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, answer);
+    }
+
+    ObservedWindowSystem windows;
+    ObservedOpener opener;
+    Session session;
+};
+
+// A project with a compressed and a stored set, and a link to a file outside it.
+struct HostileFixture : Fixture
+{
+    HostileFixture()
+    {
+        outside = ts.scratch() + QStringLiteral("/outside/");
+        files = {{QStringLiteral("scenes/") + scene, "scene"},
+                 {QStringLiteral("objects/ship.lwo"), QByteArray(4000, 'o')},
+                 {QStringLiteral("images/noise.exr"), incompressible(320 * 1024, 21)}};
+        ready = addFiles(files) && writeFile(outside + QStringLiteral("plate.tga"), "outside plate") &&
+                QFile::link(outside + QStringLiteral("plate.tga"), project + QStringLiteral("images/plate.tga"));
+        files.insert(QStringLiteral("images/plate.tga"), "outside plate");
+    }
+
+    QMap<QString, qint64> expectedSizes(bool withLog) const
+    {
+        QMap<QString, qint64> sizes;
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
+            sizes.insert(it.key(), it.value().size());
+        if (withLog)
+            sizes.insert(logName, -1);
+        return sizes;
+    }
+
+    QString outside;
+    QMap<QString, QByteArray> files;
+    bool ready = false;
+};
+
+// The archive's files with their sizes; the log's size is not known beforehand.
+QMap<QString, qint64> withoutLogSize(QMap<QString, qint64> sizes)
+{
+    if (sizes.contains(logName))
+        sizes.insert(logName, -1);
+    return sizes;
+}
+
+enum class Outcome
+{
+    Success,
+    LogNotAdded,
+    // Success reported, then the archive read back after the log addition lacks files.
+    BrokenByLog,
+    Failure,
+    Refused,
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class ArchiveIntegrityTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listing_data();
+    void listing();
+    void comparison_data();
+    void comparison();
+    void banner_data();
+    void banner();
+    void linksFollowedByEitherKind_data();
+    void linksFollowedByEitherKind();
+    void hostileRuns_data();
+    void hostileRuns();
+    void killedDuringFirstRun();
+    void shownWhenFinal();
+};
+
+void ArchiveIntegrityTest::listing_data()
+{
+    QTest::addColumn<QByteArray>("listing");
+    QTest::addColumn<QList<ListedFile>>("files");
+
+    const QByteArray head = "\n7-Zip (a) [64] 26.02\n\nListing archive: a.vul\n\n--\nPath = a.vul\nType = 7z\n"
+                            "Physical Size = 195\n\n----------\n";
+    QTest::newRow("7z: folders left out")
+        << head + "Path = sub\nSize = 0\nAttributes = D drwxr-xr-x\n\n"
+                  "Path = sub/f\nSize = 2\nAttributes = A -rw-r--r--\n\n"
+                  "Path = \xF0\x9F\x98\x80 -x\nSize = 12\nAttributes = A\n"
+        << QList<ListedFile>{{QStringLiteral("sub/f"), 2}, {QStringLiteral("\U0001F600 -x"), 12}};
+    QTest::newRow("zip: folder marked") << head + "Path = d\nFolder = +\nSize = 0\n\nPath = d/e\nFolder = -\nSize = "
+                                                  "7\n"
+                                        << QList<ListedFile>{{QStringLiteral("d/e"), 7}};
+    QTest::newRow("name over two lines") << head + "Path = line\nbreak.png\nSize = 5\n\nPath = next\nSize = 1\n"
+                                         << QList<ListedFile>{{QStringLiteral("line\nbreak.png"), 5},
+                                                              {QStringLiteral("next"), 1}};
+    QTest::newRow("the archive's own block is no entry")
+        << QByteArray("Path = a.vul\nSize = 9\n") << QList<ListedFile>{};
+    QTest::newRow("size missing or wrong")
+        << head + "Path = a\n\nPath = b\nSize = -3\n\nPath = c\nSize = 1x\n"
+        << QList<ListedFile>{{QStringLiteral("a"), -1}, {QStringLiteral("b"), -1}, {QStringLiteral("c"), -1}};
+    QTest::newRow("carriage return kept") << head + "Path = a\r\nSize = 1\n"
+                                          << QList<ListedFile>{{QStringLiteral("a\r"), 1}};
+    QTest::newRow("empty") << QByteArray() << QList<ListedFile>{};
+}
+
+void ArchiveIntegrityTest::listing()
+{
+    QFETCH(QByteArray, listing);
+    QFETCH(QList<ListedFile>, files);
+    QCOMPARE(parseArchiveListing(listing), files);
+}
+
+void ArchiveIntegrityTest::comparison_data()
+{
+    QTest::addColumn<QList<ListedFile>>("expected");
+    QTest::addColumn<QList<ListedFile>>("listed");
+    QTest::addColumn<QList<ArchiveDifference>>("differences");
+
+    const ListedFile a{QStringLiteral("a"), 1};
+    const ListedFile b{QStringLiteral("b/c"), 20};
+    QTest::newRow("same, any order") << QList<ListedFile>{a, b} << QList<ListedFile>{b, a}
+                                     << QList<ArchiveDifference>{};
+    QTest::newRow("missing") << QList<ListedFile>{a, b} << QList<ListedFile>{a}
+                             << QList<ArchiveDifference>{{Kind::Missing, b.path}};
+    QTest::newRow("other size") << QList<ListedFile>{a, b} << QList<ListedFile>{a, {b.path, 19}}
+                                << QList<ArchiveDifference>{{Kind::OtherSize, b.path}};
+    QTest::newRow("unexpected") << QList<ListedFile>{a} << QList<ListedFile>{a, b}
+                                << QList<ArchiveDifference>{{Kind::Unexpected, b.path}};
+    QTest::newRow("twice in the archive")
+        << QList<ListedFile>{a} << QList<ListedFile>{a, a} << QList<ArchiveDifference>{{Kind::Unexpected, a.path}};
+    QTest::newRow("empty archive") << QList<ListedFile>{a} << QList<ListedFile>{}
+                                   << QList<ArchiveDifference>{{Kind::Missing, a.path}};
+    QTest::newRow("line feed listed as _")
+        << QList<ListedFile>{{QStringLiteral("line\nbreak"), 3}} << QList<ListedFile>{{QStringLiteral("line_break"), 3}}
+        << QList<ArchiveDifference>{};
+    QTest::newRow("unreadable size never matches") << QList<ListedFile>{a} << QList<ListedFile>{{a.path, -1}}
+                                                   << QList<ArchiveDifference>{{Kind::OtherSize, a.path}};
+}
+
+void ArchiveIntegrityTest::comparison()
+{
+    QFETCH(QList<ListedFile>, expected);
+    QFETCH(QList<ListedFile>, listed);
+    QFETCH(QList<ArchiveDifference>, differences);
+    QCOMPARE(compareWithListing(expected, listed), differences);
+}
+
+void ArchiveIntegrityTest::banner_data()
+{
+    QTest::addColumn<QByteArray>("banner");
+    QTest::addColumn<SevenZipKind>("kind");
+
+    QTest::newRow("Debian's 7-Zip 26 with p7zip's line")
+        << QByteArray("\n7-Zip (a) [64] 26.02 : Copyright (c) 1999-2026 Igor Pavlov : 2026-06-25\np7zip Version 16.02 "
+                      "(locale=C.UTF-8,Utf16=on,HugeFiles=on,64 bits,2 CPUs)\n\nUsage: 7za <command>")
+        << SevenZipKind::NeedsLinkSwitch;
+    QTest::newRow("p7zip 16.02")
+        << QByteArray("\n7-Zip (a) [64] 16.02 : Copyright (c) 1999-2016 Igor Pavlov : 2016-05-21\np7zip Version 16.02 "
+                      "(locale=utf8,Utf16=on,HugeFiles=on,64 bits,8 CPUs x64)\n")
+        << SevenZipKind::NeedsLinkSwitch;
+    QTest::newRow("7zz 23.01")
+        << QByteArray("\n7-Zip (z) 23.01 (x64) : Copyright (c) 1999-2023 Igor Pavlov : 2023-06-20\n 64-bit locale=C")
+        << SevenZipKind::FollowsLinks;
+    QTest::newRow("7za 21.07 (arm64)")
+        << QByteArray("\n7-Zip (a) 21.07 (arm64) : Copyright (c) 1999-2021 Igor Pavlov : 2021-12-26\n")
+        << SevenZipKind::FollowsLinks;
+    QTest::newRow("7-Zip 19 without p7zip's line")
+        << QByteArray("\n7-Zip (a) 19.00 (x64) : Copyright (c) 1999-2018 Igor Pavlov\n") << SevenZipKind::Unknown;
+    QTest::newRow("p7zip named in the middle of a line")
+        << QByteArray("Archiver 2.0, not p7zip Version 16.02\n") << SevenZipKind::Unknown;
+    QTest::newRow("another archiver") << QByteArray("Archiver 2.0\n") << SevenZipKind::Unknown;
+    QTest::newRow("nothing") << QByteArray() << SevenZipKind::Unknown;
+}
+
+void ArchiveIntegrityTest::banner()
+{
+    QFETCH(QByteArray, banner);
+    QFETCH(SevenZipKind, kind);
+    QCOMPARE(sevenZipKindOfBanner(banner), kind);
+}
+
+void ArchiveIntegrityTest::linksFollowedByEitherKind_data()
+{
+    QTest::addColumn<QString>("sevenZip");
+
+    QTest::newRow("p7zip's kind, told with -l") << sevenZipProgram();
+    // Refuses "-l" and follows links by itself.
+    QTest::newRow("7-Zip 21 and later") << QStringLiteral(KORVO_TEST_7ZZ);
+}
+
+// The kind of the 7za in the base directory is read when the preparation runs:
+// either packs what the project's links point to.
+void ArchiveIntegrityTest::linksFollowedByEitherKind()
+{
+    QFETCH(QString, sevenZip);
+    if (sevenZip.isEmpty())
+        QSKIP("no 7zz on this machine (Debian: 7zip)");
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(writeFile(run.outside + QStringLiteral("library/wood.tga"), "wood"));
+    QVERIFY(QFile::link(run.outside + QStringLiteral("library"), run.project + QStringLiteral("library")));
+    run.files.insert(QStringLiteral("library/wood.tga"), "wood");
+    const QString program = run.base() + QStringLiteral("/7za");
+    QVERIFY(QFile::copy(sevenZip, program));
+    QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    const QString archive = run.archive(archiveName);
+    QCOMPARE(withoutLogSize(archivedSizes(archive)), run.expectedSizes(true));
+    QVERIFY(list(archive).links.isEmpty());
+    QCOMPARE(extract(archive, QStringLiteral("library/wood.tga")), QByteArray("wood"));
+}
+
+void ArchiveIntegrityTest::hostileRuns_data()
+{
+    QTest::addColumn<QString>("hostile");
+    QTest::addColumn<bool>("maximumCompression");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QStringList>("said");
+
+    // Today's speed name and the archive's own name, written to once 7za has
+    // ended and before the archive is checked: neither may take its place.
+    QTest::newRow("file at the speed name, maximum") << "speed name" << true << Outcome::Success << QStringList();
+    QTest::newRow("file at the speed name, speed") << "speed name" << false << Outcome::Success << QStringList();
+    QTest::newRow("link at the archive's name") << "link at the name" << true << Outcome::Success << QStringList();
+    // An earlier run's partial archive, which 7za would add to.
+    QTest::newRow("stale partial archive") << "stale partial" << true << Outcome::Success << QStringList();
+    const QStringList storedMissing{
+        QStringLiteral("The archive written by 7za does not hold the project as it is on disk:"),
+        QStringLiteral("   missing: images/noise.exr"), QString()};
+    QTest::newRow("stand-in skips the stored run, maximum")
+        << "skips stored run" << true << Outcome::Failure << storedMissing;
+    QTest::newRow("stand-in skips the stored run, speed")
+        << "skips stored run" << false << Outcome::Failure << storedMissing;
+    QTest::newRow("stand-in writes nothing") << "writes nothing" << true << Outcome::Failure << QStringList();
+    QTest::newRow("stand-in skips the log") << "skips log" << true << Outcome::LogNotAdded << QStringList();
+    QTest::newRow("stand-in drops a file while adding the log")
+        << "drops a file" << true << Outcome::BrokenByLog
+        << QStringList{QStringLiteral("The archive written by 7za does not hold the project as it is on disk:"),
+                       QStringLiteral("   missing: KORVObinder.log"), QStringLiteral("   missing: images/noise.exr"),
+                       QString()};
+    QTest::newRow("stand-in of an unknown kind") << "unknown kind" << true << Outcome::Refused << QStringList();
+}
+
+void ArchiveIntegrityTest::hostileRuns()
+{
+    QFETCH(QString, hostile);
+    QFETCH(bool, maximumCompression);
+    QFETCH(Outcome, outcome);
+    QFETCH(QStringList, said);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    const QString archive = run.archive(archiveName);
+    const QString speedName = archive + QStringLiteral(".zip");
+    if (hostile == QLatin1String("skips stored run"))
+        QVERIFY(installStandIn(run, skipRunWith("-mx=0|-mx0")));
+    else if (hostile == QLatin1String("writes nothing"))
+        QVERIFY(installStandIn(run, skipRunWith("a")));
+    else if (hostile == QLatin1String("skips log"))
+        QVERIFY(installStandIn(run, skipRunWith("*/KORVObinder.log")));
+    else if (hostile == QLatin1String("drops a file"))
+        QVERIFY(installStandIn(run, "for argument in \"$@\"; do case \"$argument\" in */KORVObinder.log) '" +
+                                        QFile::encodeName(sevenZipProgram()) +
+                                        "' d \"$2\" images/noise.exr >/dev/null; exit 0;; esac; done"));
+    else if (hostile == QLatin1String("unknown kind"))
+        QVERIFY(installStandIn(run, "[ $# -eq 0 ] && { echo 'Archiver 2.0'; exit 0; }"));
+    if (hostile == QLatin1String("stale partial")) {
+        QVERIFY(writeFile(run.ts.scratch() + QStringLiteral("/old/gone.txt"), "an earlier project's file"));
+        QCOMPARE(QProcess::execute(sevenZipProgram(), {QStringLiteral("a"), run.archive(maximumPartial),
+                                                       run.ts.scratch() + QStringLiteral("/old/gone.txt")}),
+                 0);
+    }
+    const QMap<QString, QByteArray> projectBefore = snapshot(run.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(run.outside);
+
+    ObservedRun observed(run);
+    observed.windows.afterRuns = [&] {
+        if (hostile == QLatin1String("speed name"))
+            QVERIFY(writeFile(speedName, "planted beside the archive"));
+        else if (hostile == QLatin1String("link at the name"))
+            QVERIFY(QFile::link(run.outside + QStringLiteral("plate.tga"), archive));
+    };
+    if (outcome == Outcome::Refused)
+        observed.windows.expectMessage(errorTitle, unknownKindText, Buttons::Ok);
+    else
+        observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
+    if (outcome == Outcome::Failure || outcome == Outcome::Refused || outcome == Outcome::BrokenByLog)
+        observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
+    ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(observed.windows);
+    QCOMPARE(snapshot(run.project), projectBefore);
+    QCOMPARE(snapshot(run.outside), outsideBefore);
+    const QStringList box = normalised(observed.windows.lines(Gadget::LogBox));
+    const QStringList archiveFolder = QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System);
+    const QStringList planted =
+        hostile == QLatin1String("speed name") ? QStringList{archiveName + u".zip"} : QStringList();
+    switch (outcome) {
+    case Outcome::Success:
+    case Outcome::LogNotAdded:
+    case Outcome::BrokenByLog: {
+        QStringList expectedBox = successBox(run.base(), archiveName);
+        expectedBox.removeAll(QStringLiteral("Project archive size: 0.00 MB"));
+        QStringList shownBox = box;
+        shownBox.removeIf([](const QString &line) { return line.startsWith(QLatin1String("Project archive size: ")); });
+        if (outcome == Outcome::LogNotAdded)
+            expectedBox << QStringLiteral("The log file could not be added to the archive. It is kept as ") +
+                               run.base() + QStringLiteral("/ERROR_KORVObinder.log.");
+        if (outcome == Outcome::BrokenByLog) {
+            QCOMPARE(shownBox, expectedBox + said + failureLines);
+            QCOMPARE(archiveFolder, QStringList());
+            QVERIFY(observed.opener.opened.isEmpty());
+            break;
+        }
+        QCOMPARE(shownBox, expectedBox);
+        QCOMPARE(archiveFolder, QStringList{archiveName} + planted);
+        QVERIFY(!QFileInfo(archive).isSymLink());
+        QCOMPARE(withoutLogSize(archivedSizes(archive)), run.expectedSizes(outcome == Outcome::Success));
+        QCOMPARE(list(archive).type, maximumCompression ? QStringLiteral("7z") : QStringLiteral("zip"));
+        QCOMPARE(observed.opener.opened, QStringList{run.archiveFolder()});
+        break;
+    }
+    case Outcome::Failure:
+    case Outcome::Refused:
+        QCOMPARE(box.first(boxHead(outcome == Outcome::Failure).size()), boxHead(outcome == Outcome::Failure));
+        QCOMPARE(box.mid(boxHead(outcome == Outcome::Failure).size()), said + failureLines);
+        QCOMPARE(archiveFolder, QStringList());
+        QVERIFY(observed.opener.opened.isEmpty());
+        break;
+    }
+    if (hostile == QLatin1String("speed name"))
+        QCOMPARE(readFile(speedName), QByteArray("planted beside the archive"));
+}
+
+// A force quit while 7za writes the first run: nothing appears under the
+// archive's name, and the next preparation starts clean.
+void ArchiveIntegrityTest::killedDuringFirstRun()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    // Enough to compress for the kill to come while the first run writes.
+    QVERIFY(writeFile(run.project + QStringLiteral("scenes/long.lws"), slowToCompress(4 << 20)));
+    run.files.insert(QStringLiteral("scenes/long.lws"), readFile(run.project + QStringLiteral("scenes/long.lws")));
+    QVERIFY(writeFile(run.archive(archiveName), "last run's archive"));
+    const QMap<QString, QByteArray> projectBefore = snapshot(run.project);
+    const QMap<QString, QByteArray> outsideBefore = snapshot(run.outside);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QStringLiteral(KORVO_PREPARATION_CHILD), {run.base(), run.project, scene});
+    QVERIFY(child.waitForStarted());
+    const QString partial = run.archive(maximumPartial);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QCOMPARE(child.state(), QProcess::Running);
+    QVERIFY(::kill(pid_t(child.processId()), SIGKILL) == 0);
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+    // The orphaned 7za writes on to its partial archive and ends by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(!sevenZipRunsFrom(run.base() + QStringLiteral("/7za")), 120000);
+
+    QVERIFY(!QFileInfo::exists(run.archive(archiveName)));
+    QCOMPARE(snapshot(run.project), projectBefore);
+    QCOMPARE(snapshot(run.outside), outsideBefore);
+
+    run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System), QStringList{archiveName});
+    QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
+}
+
+// The log addition keeps the window alive, and the archive folder opens on the
+// final archive, log included.
+void ArchiveIntegrityTest::shownWhenFinal()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    // The log addition waits for a sign that the window was kept alive meanwhile.
+    const QString go = run.ts.scratch() + QStringLiteral("/window kept alive");
+    QVERIFY(installStandIn(run, "for argument in \"$@\"; do case \"$argument\" in */KORVObinder.log) i=0; "
+                                "while [ ! -e '" +
+                                    QFile::encodeName(go) +
+                                    "' ]; do i=$((i+1)); [ $i -gt 2000 ] && exit 1; sleep 0.01; done;; esac; done"));
+
+    ObservedRun observed(run);
+    bool compressed = false;
+    observed.windows.afterRuns = [&] { compressed = true; };
+    observed.windows.duringWait = [&] {
+        if (compressed &&
+            observed.windows.lines(Gadget::LogBox).contains(QStringLiteral("Your project is now ready to render!")))
+            QVERIFY(writeFile(go, "yes"));
+    };
+    QMap<QString, qint64> shownArchive;
+    observed.opener.onOpen = [&] { shownArchive = archivedSizes(run.archive(archiveName)); };
+    observed.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(observed.windows);
+    QVERIFY(QFileInfo::exists(go));
+    QCOMPARE(withoutLogSize(shownArchive), run.expectedSizes(true));
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/KORVObinder.log")));
+}
+
+QTEST_MAIN(ArchiveIntegrityTest)
+#include "tst_archive_integrity.moc"
