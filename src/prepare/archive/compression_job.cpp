@@ -7,7 +7,6 @@
 #include "platform/window_system.h"
 #include "prepare/preparation_log.h"
 #include "sevenzip_progress.h"
-#include "shell/main_window.h"
 #include "shell/session.h"
 
 namespace Files = Platform::Files;
@@ -42,7 +41,7 @@ CompressionOutcome runCompressionJob(Session &session, PreparationLog &log, cons
     QList<qint64> weights;
     for (const CompressionRun &run : runs)
         weights.append(run.weight);
-    JobProgress progress(weights, MainWindow::ProgressMaximum);
+    JobProgress progress(weights, session.mainWindow->progressMaximum());
 
     CompressionOutcome outcome;
     int shown = -1;
