@@ -2,6 +2,7 @@
 
 #include "archive/compression_job.h"
 #include "archive_messages.h"
+#include "farm_name_length.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -9,7 +10,6 @@
 #include "preparation_log.h"
 #include "shell/application_profile.h"
 #include "shell/base_directory.h"
-#include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/text_helpers.h"
 
@@ -22,8 +22,6 @@ namespace Text = ArchiveMessages;
 namespace ArchiveBuilder {
 
 namespace {
-
-constexpr int archiveBaseNameLength = 20;
 
 struct Compression
 {
@@ -165,7 +163,7 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension)
     name.remove(sceneExtension.toString(), Qt::CaseInsensitive);
     name.replace(u' ', u'_');
     name.replace(u'.', u'_');
-    return leftWithoutSplitPair(name, archiveBaseNameLength);
+    return leftWithoutSplitPair(name, FarmName::maximumBaseLength);
 }
 
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile)
@@ -178,7 +176,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
                   const ApplicationProfile &profile, const QStringList &startNotes)
 {
     Platform::WindowSystem &windows = session.windows;
-    MainWindow::setBusy(windows, Gadget::PrepareProject);
+    session.mainWindow->setBusy(true);
 
     PreparationLog log(session);
     log.clearBox();
@@ -219,7 +217,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
         clearScratchDirectory(session);
     }
 
-    MainWindow::clearBusy(windows, Gadget::PrepareProject);
+    session.mainWindow->setBusy(false);
 }
 
 } // namespace ArchiveBuilder
