@@ -23,7 +23,13 @@ if [ "${1:-}" = "--one" ]; then
     directory=$(<"$work/$test.cwd")
     name=$(<"$work/$test.name")
     log="$work/logs/$name.$function.log"
-    if ! (cd "${directory:-.}" && exec env ${environment[@]+"${environment[@]}"} "${args[@]}" "$function") >"$log" 2>&1; then
+    # The sanitizer preset's limit for a whole test, where the system offers timeout(1).
+    limit=()
+    if command -v timeout >/dev/null; then
+        limit=(timeout 600)
+    fi
+    if ! (cd "${directory:-.}" &&
+        exec ${limit[@]+"${limit[@]}"} env ${environment[@]+"${environment[@]}"} "${args[@]}" "$function") >"$log" 2>&1; then
         echo "FAILED when run alone: $name $function (log: $log)" >&2
         tail -n 40 "$log" >&2
         exit 1
@@ -48,8 +54,10 @@ for names in "$work"/*.name; do
     read_lines args "$work/$test.args"
     read_lines environment "$work/$test.env"
     directory=$(<"$work/$test.cwd")
-    if ! functions=$(cd "${directory:-.}" && env ${environment[@]+"${environment[@]}"} "${args[@]}" -functions); then
-        echo "Could not list the test functions of $(<"$names")" >&2
+    listing="$work/logs/$(<"$names").functions.log"
+    if ! functions=$(cd "${directory:-.}" && env ${environment[@]+"${environment[@]}"} "${args[@]}" -functions 2>"$listing"); then
+        echo "Could not list the test functions of $(<"$names"):" >&2
+        cat "$listing" >&2
         exit 1
     fi
     for function in $functions; do
