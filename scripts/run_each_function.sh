@@ -39,7 +39,8 @@ fi
 
 build=$1
 jobs=${2:-$(getconf _NPROCESSORS_ONLN 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)}
-work="$build/each-function"
+# Absolute: the runs below change into each test's working folder.
+work="$(cd "$build" && pwd)/each-function"
 rm -rf "$work"
 mkdir -p "$work/logs"
 
