@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds KORVObinder with its tests and benchmarks and runs every test, then
-# builds and runs the tests again under the sanitizers.
+# builds and runs the tests again under the sanitizers, and there also every
+# test function alone. Both builds make every compiler warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
@@ -12,12 +13,16 @@ git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' |
     xargs -0 clang-format --style=file --dry-run --Werror
 
 build=build/test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_BUILD_TESTS=ON -DKORVO_BUILD_BENCHMARKS=ON
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_BUILD_TESTS=ON -DKORVO_BUILD_BENCHMARKS=ON \
+    -DKORVO_WARNINGS_AS_ERRORS=ON
 cmake --build "$build" -j "$(korvo_jobs)"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(korvo_jobs)"
 
 # The same tests once more under the address and undefined-behaviour
 # sanitizers (the dev-asan preset, without benchmarks): any report fails them.
-cmake --preset dev-asan
+cmake --preset dev-asan -DKORVO_WARNINGS_AS_ERRORS=ON
 cmake --build --preset dev-asan -j "$(korvo_jobs)"
 ctest --preset dev-asan -j "$(korvo_jobs)"
+# Every test function once more on its own: a report that an earlier function
+# hides (by warming a cache, by leaving something behind) fails the run here.
+bash scripts/run_each_function.sh build/dev-asan "$(korvo_jobs)"

@@ -51,12 +51,6 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
     return m_started;
 }
 
-bool ChildProcess::isRunning() const
-{
-    // A zero wait also drains the error pipe, so a chatty child never blocks on it.
-    return m_started && m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(0);
-}
-
 bool ChildProcess::waitForEnd(int milliseconds)
 {
     if (!m_started || m_process->state() == QProcess::NotRunning)

@@ -47,7 +47,6 @@ public:
 
     [[nodiscard]] bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
                              ChildOutput output = ChildOutput::Discarded);
-    [[nodiscard]] bool isRunning() const;
     // Sleeps until the process has ended or `milliseconds` have passed, without
     // spinning; returns true when the process has ended.
     [[nodiscard]] bool waitForEnd(int milliseconds);

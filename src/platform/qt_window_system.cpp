@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
 #include <functional>
@@ -289,32 +288,21 @@ void QtWindowSystem::clearText(int gadget)
 
 void QtWindowSystem::appendLine(int gadget, const QString &line)
 {
-    insertLine(gadget, m_gadgets.value(gadget).lines, line);
-}
-
-void QtWindowSystem::insertLine(int gadget, int index, const QString &line)
-{
     auto *box = find<QPlainTextEdit>(gadget);
     if (!box)
         return;
+    // Counted rather than read from the document, which cannot tell one empty line from none.
     int &lines = m_gadgets[gadget].lines;
     QScrollBar *scroll = box->verticalScrollBar();
     const bool followEnd = scroll->value() == scroll->maximum();
     QTextCursor cursor(box->document());
-    if (lines == 0) {
-        cursor.insertText(line);
-    } else if (index >= lines) {
-        cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::End);
+    if (lines > 0)
         cursor.insertBlock();
-        cursor.insertText(line);
-    } else {
-        cursor.setPosition(box->document()->findBlockByNumber(qMax(index, 0)).position());
-        cursor.insertText(line);
-        cursor.insertBlock();
-    }
+    cursor.insertText(line);
     ++lines;
     // A log that showed its last line keeps showing it.
-    if (followEnd && index >= lines - 1)
+    if (followEnd)
         scroll->setValue(scroll->maximum());
 }
 

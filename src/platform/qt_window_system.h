@@ -39,7 +39,6 @@ public:
 
     void clearText(int gadget) override;
     void appendLine(int gadget, const QString &line) override;
-    void insertLine(int gadget, int index, const QString &line) override;
     void setProgress(int gadget, int value) override;
 
     Event waitEvent() override;

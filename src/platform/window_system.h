@@ -94,7 +94,6 @@ public:
 
     virtual void clearText(int gadget) = 0;
     virtual void appendLine(int gadget, const QString &line) = 0;
-    virtual void insertLine(int gadget, int index, const QString &line) = 0;
     virtual void setProgress(int gadget, int value) = 0;
 
     // Blocks until the next event is queued and takes it from the queue.

@@ -7,6 +7,7 @@
 #include "archive/sevenzip_kind.h"
 #include "archive/sevenzip_switches.h"
 #include "archive_messages.h"
+#include "farm_name_length.h"
 #include "listed_lines.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -16,7 +17,6 @@
 #include "project_links.h"
 #include "shell/application_profile.h"
 #include "shell/base_directory.h"
-#include "shell/main_window.h"
 #include "shell/session.h"
 #include "shell/text_helpers.h"
 
@@ -31,8 +31,6 @@ namespace Text = ArchiveMessages;
 namespace ArchiveBuilder {
 
 namespace {
-
-constexpr int archiveBaseNameLength = 20;
 
 struct Compression
 {
@@ -92,7 +90,7 @@ JobWatch jobWatch(Session &session, PreparationLog &log)
 {
     return {.keepWindowAlive = [&session] { session.windows.processPendingEvents(); },
             .showProgress = [&log](int value) { log.showProgress(value); },
-            .progressMaximum = MainWindow::ProgressMaximum};
+            .progressMaximum = session.mainWindow->progressMaximum()};
 }
 
 // What 7za said about its failure, so that the user sees which file was the problem.
@@ -258,7 +256,7 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension)
     name.remove(sceneExtension.toString(), Qt::CaseInsensitive);
     name.replace(u' ', u'_');
     name.replace(u'.', u'_');
-    return leftWithoutSplitPair(name, archiveBaseNameLength);
+    return leftWithoutSplitPair(name, FarmName::maximumBaseLength);
 }
 
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile)
@@ -271,7 +269,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
                   const ApplicationProfile &profile, const QStringList &startNotes)
 {
     Platform::WindowSystem &windows = session.windows;
-    MainWindow::setBusy(windows, Gadget::PrepareProject);
+    session.mainWindow->setBusy(true);
 
     PreparationLog log(session);
     log.clearBox();
@@ -322,7 +320,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     // Whatever went wrong, no partial archive stays behind to be picked up.
     removePartialArchives(archive);
 
-    MainWindow::clearBusy(windows, Gadget::PrepareProject);
+    session.mainWindow->setBusy(false);
 }
 
 } // namespace ArchiveBuilder

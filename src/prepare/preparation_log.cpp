@@ -5,7 +5,6 @@
 #include "platform/desktop_opener.h"
 #include "platform/window_system.h"
 #include "shell/base_directory.h"
-#include "shell/main_window.h"
 #include "shell/session.h"
 
 namespace Files = Platform::Files;
@@ -33,7 +32,7 @@ PreparationLog::PreparationLog(Session &session)
 
 void PreparationLog::clearBox()
 {
-    m_session.windows.clearText(Gadget::LogBox);
+    m_session.mainWindow->clearLog();
 }
 
 void PreparationLog::start()
@@ -52,7 +51,7 @@ void PreparationLog::start()
 
 void PreparationLog::addBoxLine(const QString &line)
 {
-    m_session.windows.appendLine(Gadget::LogBox, line);
+    m_session.mainWindow->addLogLine(line);
 }
 
 void PreparationLog::addFileLine(const QString &line)
@@ -74,12 +73,12 @@ void PreparationLog::reportCompressing()
 
 void PreparationLog::showProgress(int value)
 {
-    m_session.windows.setProgress(Gadget::ProgressBar, value);
+    m_session.mainWindow->setProgress(value);
 }
 
 void PreparationLog::markCompressionFinished()
 {
-    m_session.windows.setProgress(Gadget::ProgressBar, MainWindow::ProgressMaximum);
+    m_session.mainWindow->setProgress(m_session.mainWindow->progressMaximum());
 }
 
 void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize)

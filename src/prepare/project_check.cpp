@@ -146,13 +146,6 @@ bool sceneCountIsValid(Session &session, const SceneScan &scan, const QString &s
     return false;
 }
 
-// Where the scene lies now: a shortened name is on disk while `sceneName` keeps the long one.
-QString sceneFile(const QString &projectDirectory, const ApplicationProfile &profile, const QString &sceneName)
-{
-    const QString shortName = SceneName::shortened(sceneName, profile.sceneExtension);
-    return ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + (shortName.isEmpty() ? sceneName : shortName);
-}
-
 } // namespace
 
 namespace ProjectCheck {
@@ -181,7 +174,8 @@ void prepareProject(Session &session)
     QStringList missingFilesLog;
     if (profile.lightwaveRequirements &&
         (!LightwaveRequirements::check(session, projectDirectory) ||
-         !MissingFiles::confirm(session, projectDirectory, sceneFile(projectDirectory, profile, sceneName),
+         !MissingFiles::confirm(session, projectDirectory,
+                                ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + sceneName,
                                 missingFilesLog)))
         return;
     ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog);

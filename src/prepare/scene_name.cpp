@@ -1,6 +1,7 @@
 #include "scene_name.h"
 
 #include "check_messages.h"
+#include "farm_name_length.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
@@ -48,9 +49,9 @@ QString withoutExtraDots(const QString &name, QStringView extension)
 
 QString shortened(const QString &name, QStringView extension)
 {
-    if (textBefore(name, QStringLiteral(".")).size() <= maximumBaseLength)
+    if (textBefore(name, QStringLiteral(".")).size() <= FarmName::maximumBaseLength)
         return {};
-    return leftWithoutSplitPair(name, maximumBaseLength) + extension.toString().toLower();
+    return leftWithoutSplitPair(name, FarmName::maximumBaseLength) + extension.toString().toLower();
 }
 
 bool normalise(Session &session, const QString &projectDirectory, const ApplicationProfile &profile, QString &sceneName)
@@ -84,8 +85,8 @@ bool normalise(Session &session, const QString &projectDirectory, const Applicat
         Boxes::show(session.windows, CheckMessages::extraDotsReplaced);
     }
 
-    // The shortening asks first. The archive cuts its name from `sceneName` to
-    // the same length, so `sceneName` stays as it is.
+    // The shortening asks first. The archive's name, cut to the same length,
+    // is the same from the long name as from the short one.
     const QString shortName = shortened(sceneName, profile.sceneExtension);
     if (!shortName.isEmpty()) {
         if (!Boxes::askYes(session.windows,
@@ -93,6 +94,7 @@ bool normalise(Session &session, const QString &projectDirectory, const Applicat
             return false;
         if (!renameScene(session, prefix, sceneName, shortName))
             return false;
+        sceneName = shortName;
     }
     return true;
 }

@@ -7,11 +7,9 @@ struct ApplicationProfile;
 struct Session;
 
 // Brings the scene file's name into the form the farm accepts: no blank, one
-// dot, a base of at most `maximumBaseLength` characters. Lengths count UTF-16
-// code units.
+// dot, a base of at most FarmName::maximumBaseLength characters. Lengths count
+// UTF-16 code units.
 namespace SceneName {
-
-inline constexpr qsizetype maximumBaseLength = 20;
 
 // The name with every occurrence of `text` removed.
 QString withoutText(const QString &name, QStringView text);
@@ -25,10 +23,10 @@ QString withoutExtraDots(const QString &name, QStringView extension);
 QString shortened(const QString &name, QStringView extension);
 
 // Renames the scene file in its folder step by step and tells the user what was
-// done. `sceneName` follows the renames of the first three steps; the shortening
-// asks first and leaves `sceneName` as it is. A rename is never made over an
-// existing file, and a rename that cannot be made is reported; both stop the
-// preparation, as does declining the shortening: false then.
+// done; the shortening asks first. `sceneName` follows every rename: afterwards
+// it is the name the scene has on disk. A rename is never made over an existing
+// file, and a rename that cannot be made is reported; both stop the preparation,
+// as does declining the shortening: false then.
 bool normalise(Session &session, const QString &projectDirectory, const ApplicationProfile &profile,
                QString &sceneName);
 

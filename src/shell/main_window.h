@@ -41,7 +41,7 @@ constexpr int ProgressMaximum = 60;
 // plus a 2-point border on each side.
 bool open(Session &session, int logoImage, QSize logoSize);
 
-// Disables (enables) the gadgets 4 to 11 except `keptButton` and 6.
+// Disables (enables) every button except `keptButton` and "Updates".
 void setBusy(Platform::WindowSystem &windows, int keptButton);
 void clearBusy(Platform::WindowSystem &windows, int keptButton);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application_profile.h"
+#include "main_window_port.h"
 #include "platform/app_context.h"
 #include "settings.h"
 
@@ -17,11 +18,14 @@ struct Session
         : context(context)
         , windows(windows)
         , opener(opener)
+        , mainWindow(MainWindow::preparationPort(windows))
     {}
 
     const Platform::AppContext context;
     Platform::WindowSystem &windows;
     Platform::DesktopOpener &opener;
+    // The main window as the preparation sees it.
+    const std::unique_ptr<MainWindowPort> mainWindow;
 
     Settings settings;
     // None until the chooser has set it; then fixed for the run.

@@ -135,7 +135,6 @@ void TestProcess::exitStatus()
             ChildProcess child;
             QVERIFY(child.start(shell, script(commands), m_dir->path()));
             QVERIFY(child.waitForEnd(-1));
-            QVERIFY(!child.isRunning());
             result = child.result();
         } else {
             result = runAndWait(shell, script(commands), m_dir->path());
@@ -208,7 +207,6 @@ void TestProcess::missingProgramDoesNotStart()
 
     ChildProcess child;
     QVERIFY(!child.start(m_dir->path() + QStringLiteral("/no-such-program"), {}, m_dir->path()));
-    QVERIFY(!child.isRunning());
     QVERIFY(child.waitForEnd(0));
     QVERIFY(!child.result().started);
 }
@@ -220,14 +218,11 @@ void TestProcess::polledHandle()
     ChildProcess child;
     QVERIFY(child.start(shell, script(QStringLiteral("while [ ! -e \"$1\" ]; do sleep 0.01; done; exit 4"), {gate}),
                         m_dir->path()));
-    QVERIFY(child.isRunning());
     QVERIFY(!child.waitForEnd(20));
-    QVERIFY(child.isRunning());
     QVERIFY(!child.result().succeeded);
 
     QFile(gate).open(QIODevice::WriteOnly);
     QTRY_VERIFY_WITH_TIMEOUT(child.waitForEnd(100), 10000);
-    QVERIFY(!child.isRunning());
     const ProcessResult result = child.result();
     QVERIFY(result.started);
     QCOMPARE(result.exitCode, 4);

@@ -342,17 +342,13 @@ void TestQtWindowSystem::textBoxLines()
     m_windows->appendLine(20, QString());
     m_windows->appendLine(20, QStringLiteral("second"));
     QCOMPARE(linesOf(box), (QStringList{QString(), QStringLiteral("second")}));
-    m_windows->insertLine(20, 0, QStringLiteral("first"));
-    m_windows->insertLine(20, 2, QStringLiteral("between"));
-    m_windows->insertLine(20, 9, QStringLiteral("<b>end</b>"));
-    QCOMPARE(linesOf(box), (QStringList{QStringLiteral("first"), QString(), QStringLiteral("between"),
-                                        QStringLiteral("second"), QStringLiteral("<b>end</b>")}));
+    m_windows->appendLine(20, QStringLiteral("<b>end</b>"));
+    QCOMPARE(linesOf(box), (QStringList{QString(), QStringLiteral("second"), QStringLiteral("<b>end</b>")}));
 
     m_windows->clearText(20);
     QCOMPARE(linesOf(box), QStringList{});
-    m_windows->insertLine(20, 3, QStringLiteral("only"));
-    m_windows->insertLine(20, 0, QStringLiteral("top"));
-    QCOMPARE(linesOf(box), (QStringList{QStringLiteral("top"), QStringLiteral("only")}));
+    m_windows->appendLine(20, QStringLiteral("only"));
+    QCOMPARE(linesOf(box), QStringList{QStringLiteral("only")});
 }
 
 void TestQtWindowSystem::textBoxLooks()

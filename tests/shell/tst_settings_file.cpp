@@ -248,6 +248,8 @@ void TestSettingsFile::interruptedSaveKeepsTheOldFile()
     QVERIFY(SettingsFile::save(*ts.session));
     const QByteArray before = readFile(path);
 
+    // Another login, so that a rewritten file could not pass for the kept one.
+    ts.session->settings.login = QStringLiteral("someone else");
     bool saved = true;
     {
         const FileSizeLimit fullDisk(64, FileSizeLimit::Overstep::FailsTheWrite);

@@ -8,6 +8,7 @@
 #include "shell_flow.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -83,6 +84,28 @@ int quitOnce(const QString &base, const QString &outcome)
     if (!problems.isEmpty())
         qWarning("%s", qPrintable(problems));
     return status == 0 && problems.isEmpty() ? 0 : 1;
+}
+
+// The environment of a child that runs as another user with its files in
+// `folder`. A sanitizer build names its suppressions file in UBSAN_OPTIONS, and
+// the sanitizer ends a program that cannot read it: the child reads a copy in
+// `folder`, since it may not enter the folder the tests were cloned into.
+QProcessEnvironment anotherUsersEnvironment(const QString &folder)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString prefix = QStringLiteral("suppressions=");
+    QStringList options = environment.value(QStringLiteral("UBSAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
+    for (QString &option : options) {
+        if (!option.startsWith(prefix))
+            continue;
+        const QString copy = folder + QStringLiteral("/ubsan_suppressions.txt");
+        if (!QFile::copy(option.mid(prefix.size()), copy) || ::chmod(copy.toUtf8().constData(), 0644) != 0)
+            qFatal("The sanitizer's suppressions could not be copied to %s", qPrintable(copy));
+        option = prefix + copy;
+    }
+    if (!options.isEmpty())
+        environment.insert(QStringLiteral("UBSAN_OPTIONS"), options.join(u':'));
+    return environment;
 }
 
 // Reads `count` bytes of the child's output: it has then finished as many saves.
@@ -191,6 +214,7 @@ void SettingsSaveTest::quitAsAnotherUser()
     QCOMPARE(::chmod(path.toUtf8().constData(), mode_t(mode)), 0);
 
     QProcess child;
+    child.setProcessEnvironment(anotherUsersEnvironment(QFileInfo(ts.base()).path()));
     child.start(setpriv,
                 {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
                  QCoreApplication::applicationFilePath(), QStringLiteral("--quit"), ts.base(),

@@ -224,14 +224,6 @@ void ScriptedWindowSystem::appendLine(int gadget, const QString &line)
         gadgets[gadget].lines.append(line);
 }
 
-void ScriptedWindowSystem::insertLine(int gadget, int index, const QString &line)
-{
-    if (!gadgets.contains(gadget))
-        return;
-    QStringList &lines = gadgets[gadget].lines;
-    lines.insert(qBound(0, index, int(lines.size())), line);
-}
-
 void ScriptedWindowSystem::setProgress(int gadget, int value)
 {
     if (!gadgets.contains(gadget))

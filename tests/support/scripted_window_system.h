@@ -102,7 +102,6 @@ public:
     void setGadgetEnabled(int gadget, bool enabled) override;
     void clearText(int gadget) override;
     void appendLine(int gadget, const QString &line) override;
-    void insertLine(int gadget, int index, const QString &line) override;
     void setProgress(int gadget, int value) override;
     Platform::Event waitEvent() override;
     void processPendingEvents() override;
