@@ -3,7 +3,7 @@
 
 # clang and its runtimes build the sanitizer pass of the tests.
 korvo_debian_packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    p7zip-full xvfb xauth poppler-utils fonts-dejavu-core clang-format git clang libclang-rt-14-dev)
+    p7zip-full 7zip xvfb xauth poppler-utils fonts-dejavu-core clang-format git clang libclang-rt-14-dev)
 
 korvo_ensure_dependencies() {
     case "$(uname -s)" in
