@@ -336,15 +336,23 @@ void ArchiveFailuresTest::sevenZipKilled()
 {
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
+    // Text that takes 7za seconds at maximum compression: however loaded the
+    // machine, the first run cannot end before the first wait that kills it.
+    QByteArray points;
+    for (quint32 state = 7; points.size() < (16 << 20);) {
+        state = state * 1664525u + 1013904223u;
+        points += "v " + QByteArray::number(state % 100000) + ' ' + QByteArray::number(state >> 20) + '\n';
+    }
     QVERIFY(run.addFiles({{QStringLiteral("scenes/") + scene, "scene"},
-                          {QStringLiteral("images/noise.tga"), incompressible(3 << 20, 5)}}));
+                          {QStringLiteral("images/noise.tga"), incompressible(3 << 20, 5)},
+                          {QStringLiteral("objects/points.obj"), points}}));
     ObservedRun observed(run);
     bool killed = false;
     observed.windows.duringWait = [&] {
         if (!killed)
             killed = killSevenZip(run.base() + QStringLiteral("/7za"));
     };
-    observed.expectQuestion(Answer::No);
+    observed.expectQuestion(Answer::Yes);
     observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
 
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
