@@ -1,4 +1,5 @@
 #include "files.h"
+#include "fresh_file.h"
 
 #include <QFile>
 #include <QStorageInfo>
@@ -39,10 +40,7 @@ bool BinaryFileWriter::create(const QString &path)
     m_file = std::make_unique<QFile>();
     m_sound = false;
     const QByteArray name = systemPath(path);
-    // A link planted at the name would make the write land in its target.
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor = createFresh(name, 0666);
     if (descriptor < 0)
         return false;
     m_sound = m_file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);

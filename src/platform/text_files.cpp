@@ -1,4 +1,5 @@
 #include "files.h"
+#include "fresh_file.h"
 
 #include <QFile>
 #include <cerrno>
@@ -49,10 +50,7 @@ bool TextFileWriter::create(const QString &path)
     m_sound = false;
     m_identity = {};
     const QByteArray name = systemPath(path);
-    // A link planted at the name would make the write land in its target.
-    if (::unlink(name.constData()) != 0 && errno != ENOENT)
-        return false;
-    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor = createFresh(name, 0666);
     if (descriptor < 0)
         return false;
     struct stat info;
@@ -111,17 +109,11 @@ bool writeAll(int descriptor, const QByteArray &bytes)
     return true;
 }
 
-// Whatever lies at the temporary name goes first: the leftover of a save that
-// was killed, or a link planted there, which must never be written through.
-// The file starts owner-only, as its content may be a password.
+// Made anew like every file the program writes (the leftover of a save that
+// was killed goes first). The file starts owner-only, as its content may be a password.
 int createTemporary(const QByteArray &temporary, bool &directoryLocked)
 {
-    if (::unlink(temporary.constData()) != 0 && errno != ENOENT) {
-        directoryLocked = errno == EACCES || errno == EPERM;
-        return -1;
-    }
-    const int descriptor =
-        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int descriptor = createFresh(temporary, S_IRUSR | S_IWUSR);
     if (descriptor < 0)
         directoryLocked = errno == EACCES || errno == EPERM;
     return descriptor;

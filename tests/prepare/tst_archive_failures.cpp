@@ -2,6 +2,7 @@
 // cannot read a project file or is killed, and the error log those runs leave.
 
 #include "archive_run.h"
+#include "observed_run.h"
 #include "prepare/archive_builder.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
@@ -92,51 +93,6 @@ bool killSevenZip(const QString &sevenZip)
     }
     return false;
 }
-
-// The scripted window system with a look into the wait for 7za and into the
-// moment it has ended, before the program cleans up.
-class ObservedWindowSystem : public ScriptedWindowSystem
-{
-public:
-    void processPendingEvents() override
-    {
-        if (duringWait)
-            duringWait();
-        ScriptedWindowSystem::processPendingEvents();
-    }
-
-    // The bar is filled once the last 7za run has ended; before, it follows 7za.
-    void setProgress(int gadget, int value) override
-    {
-        if (afterWait && value == MainWindow::ProgressMaximum)
-            afterWait();
-        ScriptedWindowSystem::setProgress(gadget, value);
-    }
-
-    std::function<void()> duringWait;
-    std::function<void()> afterWait;
-};
-
-// A session over the fixture's base directory that uses the observed window system.
-struct ObservedRun
-{
-    explicit ObservedRun(const Fixture &run)
-        : session(testContext(run.base()), windows, opener)
-    {
-        session.application = &run.profile();
-        MainWindow::open(session, 0, QSize());
-    }
-
-    void expectQuestion(Answer answer)
-    {
-        windows.expectMessage(QStringLiteral("Compression level"),
-                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, answer);
-    }
-
-    ObservedWindowSystem windows;
-    RecordingOpener opener;
-    Session session;
-};
 
 } // namespace
 
@@ -239,7 +195,7 @@ void ArchiveFailuresTest::unreadableProjectFile()
     ObservedRun observed(run);
     const QString written = run.archive(maximumCompression ? maximumPartial : speedPartial);
     qint64 writtenSize = 0;
-    observed.windows.afterWait = [&] { writtenSize = QFileInfo(written).size(); };
+    observed.windows.afterRuns = [&] { writtenSize = QFileInfo(written).size(); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
@@ -312,7 +268,7 @@ void ArchiveFailuresTest::sevenZipStoppedBySizeLimit()
                           {QStringLiteral("images/noise.tga"), incompressible(noiseSize, 3)}}));
     ObservedRun observed(run);
     qint64 partialSize = 0;
-    observed.windows.afterWait = [&] { partialSize = QFileInfo(run.archive(partialName)).size(); };
+    observed.windows.afterRuns = [&] { partialSize = QFileInfo(run.archive(partialName)).size(); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
 
@@ -426,7 +382,7 @@ void ArchiveFailuresTest::logAdditionFails()
     std::optional<FileSizeLimit> fullDisk;
     // From the end of the compression on, no file grows past the archive: the log addition cannot write.
     const QString partial = run.archive(maximumCompression ? maximumPartial : speedPartial);
-    observed.windows.afterWait = [&] { fullDisk.emplace(QFileInfo(partial).size(), overstep); };
+    observed.windows.afterRuns = [&] { fullDisk.emplace(QFileInfo(partial).size(), overstep); };
     observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
     QVERIFY(fullDisk && fullDisk->active());

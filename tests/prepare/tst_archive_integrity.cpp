@@ -5,6 +5,7 @@
 // and the folders outside byte for byte as they were.
 
 #include "archive_run.h"
+#include "observed_run.h"
 #include "prepare/archive/archive_comparison.h"
 #include "prepare/archive/archive_listing.h"
 #include "prepare/archive/sevenzip_kind.h"
@@ -102,62 +103,6 @@ QByteArray skipRunWith(const QByteArray &pattern)
 {
     return "for argument in \"$@\"; do case \"$argument\" in " + pattern + ") exit 0;; esac; done";
 }
-
-// The scripted window system with a look into the waits on 7za and into the
-// moment the last compression run has ended, before the archive is checked.
-class ObservedWindowSystem : public ScriptedWindowSystem
-{
-public:
-    void processPendingEvents() override
-    {
-        if (duringWait)
-            duringWait();
-        ScriptedWindowSystem::processPendingEvents();
-    }
-
-    void setProgress(int gadget, int value) override
-    {
-        if (afterRuns && value == MainWindow::ProgressMaximum)
-            afterRuns();
-        ScriptedWindowSystem::setProgress(gadget, value);
-    }
-
-    std::function<void()> duringWait;
-    std::function<void()> afterRuns;
-};
-
-class ObservedOpener : public RecordingOpener
-{
-public:
-    void open(const QString &target) override
-    {
-        RecordingOpener::open(target);
-        if (onOpen)
-            onOpen();
-    }
-
-    std::function<void()> onOpen;
-};
-
-struct ObservedRun
-{
-    explicit ObservedRun(const Fixture &run)
-        : session(testContext(run.base()), windows, opener)
-    {
-        session.application = &run.profile();
-        MainWindow::open(session, 0, QSize());
-    }
-
-    void expectQuestion(Answer answer)
-    {
-        windows.expectMessage(QStringLiteral("Compression level"),
-                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, answer);
-    }
-
-    ObservedWindowSystem windows;
-    ObservedOpener opener;
-    Session session;
-};
 
 // A project with a compressed and a stored set, and a link to a file outside it.
 struct HostileFixture : Fixture
