@@ -307,13 +307,14 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
             log.fileIsOwn() ? addLogToArchive(session, log, *compression, failure) : LogAddition::NotAdded;
         // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
         if (addition == LogAddition::ArchiveBroken || !Files::renameFile(compression->partialName, archive)) {
+            log.withdrawSuccess();
             reportFailure(log, failure);
         } else {
+            log.showSuccess();
             if (addition == LogAddition::Added)
                 (void)Files::deleteFile(log.filePath());
             else
                 log.reportLogNotAdded();
-            log.showArchiveFolder();
         }
         clearScratchDirectory(session);
     }

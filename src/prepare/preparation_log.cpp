@@ -56,6 +56,7 @@ void PreparationLog::addBoxLine(const QString &line)
 
 void PreparationLog::addFileLine(const QString &line)
 {
+    m_fileLines.append(line);
     m_file.writeLine(line);
 }
 
@@ -84,22 +85,42 @@ void PreparationLog::markCompressionFinished()
 void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize)
 {
     const QString &base = m_session.context.baseDirectory;
-    addLine(Text::compressedPrefix + QString::number(elapsedSeconds) + Text::compressedSuffix);
-    addLine({});
-    addBoxLine(Text::preparedBoxPrefix + base + Text::preparedSuffix);
+    m_successStart = m_fileLines.size();
+    QStringList &box = m_successBoxLines;
+    auto both = [&](const QString &line) {
+        box.append(line);
+        addFileLine(line);
+    };
+    both(Text::compressedPrefix + QString::number(elapsedSeconds) + Text::compressedSuffix);
+    both({});
+    box.append(Text::preparedBoxPrefix + base + Text::preparedSuffix);
     addFileLine(Text::preparedFilePrefix + base + Text::preparedSuffix);
-    addLine(Text::projectNamePrefix + archivePath.mid(archivePath.lastIndexOf(u'/') + 1));
-    addLine(Text::archiveSizePrefix + archiveSizeText(archiveSize, m_session.context.locale) + Text::archiveSizeSuffix);
-    addLine({});
-    addBoxLine(Text::readyToRender.toString());
-    addBoxLine({});
+    both(Text::projectNamePrefix + archivePath.mid(archivePath.lastIndexOf(u'/') + 1));
+    both(Text::archiveSizePrefix + archiveSizeText(archiveSize, m_session.context.locale) + Text::archiveSizeSuffix);
+    both({});
+    box.append(Text::readyToRender.toString());
+    box.append(QString());
     addFileLine(Text::readyToRender.toString());
     closeFile();
 }
 
-void PreparationLog::showArchiveFolder()
+void PreparationLog::showSuccess()
 {
+    for (const QString &line : std::as_const(m_successBoxLines))
+        addBoxLine(line);
+    m_successBoxLines.clear();
     m_session.opener.open(m_session.context.baseDirectory + BaseDirectory::archiveFolder);
+}
+
+void PreparationLog::withdrawSuccess()
+{
+    m_successBoxLines.clear();
+    const QStringList kept = m_fileLines.first(m_successStart);
+    m_fileLines.clear();
+    // Made anew like at the start; a log that cannot be made leaves the box alone to tell.
+    (void)m_file.create(filePath());
+    for (const QString &line : kept)
+        addFileLine(line);
 }
 
 void PreparationLog::reportFailure()

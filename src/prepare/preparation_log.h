@@ -5,14 +5,16 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 struct Session;
 
 // The log box and the log file of one archive-building run, and the report of
 // its outcome. Archive building calls it in a fixed order: clearBox, start,
 // the compressing notice and progress when 7za was usable, one blank line, and
-// reportSuccess or reportFailure; after reportSuccess, reportFailure only when
-// the log addition broke the archive.
+// reportSuccess or reportFailure. After reportSuccess the log is added to the
+// archive, then either showSuccess, once the archive is final, or
+// withdrawSuccess and reportFailure, when it is not.
 class PreparationLog
 {
 public:
@@ -32,10 +34,14 @@ public:
     void showProgress(int value);
     // Fills the progress bar.
     void markCompressionFinished();
-    // Writes the report and closes the log file; the log is then added to the archive.
+    // Writes the report into the log file and closes it, so that the log can be
+    // added to the archive; the box shows nothing of it yet.
     void reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize);
-    // Opens the archive folder on the desktop, once the archive is final.
-    void showArchiveFolder();
+    // Once the archive is whole and final: the report in the box, and the archive folder on the desktop.
+    void showSuccess();
+    // The archive did not become final after all: the log file is made anew
+    // without the report, as a failure's log, and the box never showed it.
+    void withdrawSuccess();
     // Writes the report, keeps the log file as the error log and shows the error box.
     void reportFailure();
     // After a success whose log could not be added to the archive: keeps the
@@ -54,6 +60,10 @@ private:
 
     Session &m_session;
     Platform::Files::TextFileWriter m_file;
+    // Every line written to the file, so that a withdrawn success can be taken out again.
+    QStringList m_fileLines;
+    qsizetype m_successStart = 0;
+    QStringList m_successBoxLines;
 };
 
 // "Date: yyyy-MM-dd - Hour: hh:mm:ss", the digits always the ASCII ones.

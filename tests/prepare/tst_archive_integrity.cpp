@@ -412,7 +412,10 @@ void ArchiveIntegrityTest::hostileRuns()
             expectedBox << QStringLiteral("The log file could not be added to the archive. It is kept as ") +
                                run.base() + QStringLiteral("/ERROR_KORVObinder.log.");
         if (outcome == Outcome::BrokenByLog) {
-            QCOMPARE(shownBox, expectedBox + said + failureLines);
+            // Never "ready to render": the box and the error log read as a failure's.
+            QCOMPARE(box, boxHead(true) + said + failureLines);
+            QCOMPARE(normalised(fileLines(readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log")))),
+                     fileHead(true) + said + failureLines);
             QCOMPARE(archiveFolder, QStringList());
             QVERIFY(observed.opener.opened.isEmpty());
             break;
@@ -482,20 +485,22 @@ void ArchiveIntegrityTest::shownWhenFinal()
     HostileFixture run;
     QVERIFY(run.ready);
     QVERIFY(run.ts.installSevenZip());
-    // The log addition waits for a sign that the window was kept alive meanwhile.
+    // The log addition says it has begun, then waits for a sign that the window was kept alive meanwhile.
+    const QString adding = run.ts.scratch() + QStringLiteral("/adding the log");
     const QString go = run.ts.scratch() + QStringLiteral("/window kept alive");
-    QVERIFY(installStandIn(run, "for argument in \"$@\"; do case \"$argument\" in */KORVObinder.log) i=0; "
-                                "while [ ! -e '" +
-                                    QFile::encodeName(go) +
+    QVERIFY(installStandIn(run, "for argument in \"$@\"; do case \"$argument\" in */KORVObinder.log) : > '" +
+                                    QFile::encodeName(adding) + "'; i=0; while [ ! -e '" + QFile::encodeName(go) +
                                     "' ]; do i=$((i+1)); [ $i -gt 2000 ] && exit 1; sleep 0.01; done;; esac; done"));
 
     ObservedRun observed(run);
-    bool compressed = false;
-    observed.windows.afterRuns = [&] { compressed = true; };
+    const QString ready = QStringLiteral("Your project is now ready to render!");
+    bool readyBeforeFinal = false;
     observed.windows.duringWait = [&] {
-        if (compressed &&
-            observed.windows.lines(Gadget::LogBox).contains(QStringLiteral("Your project is now ready to render!")))
-            QVERIFY(writeFile(go, "yes"));
+        if (QFileInfo::exists(adding) && !QFileInfo::exists(go)) {
+            // The box tells nothing of the success while the archive is not final.
+            readyBeforeFinal = observed.windows.lines(Gadget::LogBox).contains(ready);
+            (void)writeFile(go, "yes");
+        }
     };
     QMap<QString, qint64> shownArchive;
     observed.opener.onOpen = [&] { shownArchive = archivedSizes(run.archive(archiveName)); };
@@ -504,6 +509,8 @@ void ArchiveIntegrityTest::shownWhenFinal()
 
     KORVO_VERIFY_SCRIPT(observed.windows);
     QVERIFY(QFileInfo::exists(go));
+    QVERIFY(!readyBeforeFinal);
+    QVERIFY(observed.windows.lines(Gadget::LogBox).contains(ready));
     QCOMPARE(withoutLogSize(shownArchive), run.expectedSizes(true));
     QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/KORVObinder.log")));
 }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void successReport();
     void failureReport_data();
     void failureReport();
+    void withdrawnSuccess();
     void logFileCannotBeCreated();
 };
 
@@ -162,10 +163,8 @@ void PreparationLogTest::successReport()
     log.addLine({});
     log.reportSuccess(seconds, ts.base() + QStringLiteral("/archive/My_Scene_final.vul"), size);
 
-    QStringList box = successBox(ts.base(), QStringLiteral("My_Scene_final.vul"));
-    box.replaceInStrings(QStringLiteral("{seconds}"), secondsText);
-    box.replaceInStrings(QStringLiteral("0.00 MB"), sizeText + QStringLiteral(" MB"));
-    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox), true), box);
+    // Nothing of the success is shown before the archive is final, after the log addition.
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox), true), boxHead(true));
 
     // The report closes the file: everything is on disk now.
     QStringList file = successFile(ts.base(), QStringLiteral("My_Scene_final.vul"));
@@ -177,7 +176,11 @@ void PreparationLogTest::successReport()
 
     // The archive folder is shown only once the archive is final, after the log addition.
     QVERIFY(ts.opener.opened.isEmpty());
-    log.showArchiveFolder();
+    log.showSuccess();
+    QStringList box = successBox(ts.base(), QStringLiteral("My_Scene_final.vul"));
+    box.replaceInStrings(QStringLiteral("{seconds}"), secondsText);
+    box.replaceInStrings(QStringLiteral("0.00 MB"), sizeText + QStringLiteral(" MB"));
+    QCOMPARE(normalised(ts.windows.lines(Gadget::LogBox), true), box);
     QCOMPARE(ts.opener.opened, QStringList{ts.base() + QStringLiteral("/archive")});
     QCOMPARE(ts.windows.progress(Gadget::ProgressBar), MainWindow::ProgressMaximum);
     QVERIFY(ts.windows.shown.isEmpty());
@@ -223,6 +226,30 @@ void PreparationLogTest::failureReport()
     QVERIFY(run.ts.opener.opened.isEmpty());
 }
 
+// An archive the log addition broke: the box never says "ready", and the error
+// log reads as a failure's, with nothing of the success in it.
+void PreparationLogTest::withdrawnSuccess()
+{
+    Fixture run;
+    run.expectFailureBox();
+
+    PreparationLog log(*run.ts.session);
+    log.clearBox();
+    log.start();
+    log.reportCompressing();
+    log.markCompressionFinished();
+    log.addLine({});
+    log.reportSuccess(3, run.archive(QStringLiteral("shot.vul")), 2048);
+    log.withdrawSuccess();
+    log.reportFailure();
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QCOMPARE(normalised(run.boxLines()), boxHead(true) + failureLines);
+    QCOMPARE(normalised(fileLines(readFile(errorLogPath(run)))), fileHead(true) + failureLines);
+    QVERIFY(!QFileInfo::exists(logPath(run)));
+    QVERIFY(run.ts.opener.opened.isEmpty());
+}
+
 void PreparationLogTest::logFileCannotBeCreated()
 {
     Fixture run;
@@ -235,7 +262,7 @@ void PreparationLogTest::logFileCannotBeCreated()
     log.markCompressionFinished();
     log.addLine({});
     log.reportSuccess(3, run.archive(QStringLiteral("shot.vul")), 2048);
-    log.showArchiveFolder();
+    log.showSuccess();
 
     QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
     box.replaceInStrings(QStringLiteral("{seconds}"), QStringLiteral("3"));
