@@ -78,7 +78,13 @@ public:
     void addLogLine(const QString &line) override { m_windows.appendLine(Gadget::LogBox, line); }
     void setProgress(int value) override { m_windows.setProgress(Gadget::ProgressBar, value); }
     int progressMaximum() const override { return ProgressMaximum; }
-    void setBusy(bool busy) override { switchBusyButtons(m_windows, Gadget::PrepareProject, !busy); }
+    void setBusy(bool busy) override
+    {
+        if (busy)
+            MainWindow::setBusy(m_windows, Gadget::PrepareProject);
+        else
+            MainWindow::clearBusy(m_windows, Gadget::PrepareProject);
+    }
 
 private:
     Platform::WindowSystem &m_windows;
