@@ -59,12 +59,23 @@ QString shellWildcard(const QString &pattern)
     return result;
 }
 
-// Matched against whole names, case-sensitively; "*" also matches a leading ".".
-// Nothing matches when the pattern is empty.
-QRegularExpression namePattern(const QString &pattern)
+// A shell pattern matched against whole names, case-sensitively; "*" also
+// matches a leading ".", "*.*" stands for every entry (those without a dot
+// too), and nothing matches an empty pattern.
+class NameFilter
 {
-    return QRegularExpression::fromWildcard(shellWildcard(pattern), Qt::CaseSensitive);
-}
+public:
+    explicit NameFilter(const QString &pattern)
+        : m_everyEntry(pattern == QLatin1String("*.*"))
+        , m_expression(QRegularExpression::fromWildcard(shellWildcard(pattern), Qt::CaseSensitive))
+    {}
+
+    bool matches(const QString &name) const { return m_everyEntry || m_expression.match(name).hasMatch(); }
+
+private:
+    bool m_everyEntry;
+    QRegularExpression m_expression;
+};
 
 // Copies a regular file into a new temporary file beside `target`, with the
 // permissions of the original. Returns the temporary path, empty on failure.
@@ -188,14 +199,13 @@ void deleteDirectory(const QString &path, const QString &pattern)
         ::close(descriptor);
         return;
     }
-    const bool everyEntry = pattern == QLatin1String("*.*");
-    const QRegularExpression expression = namePattern(pattern);
+    const NameFilter filter(pattern);
     QByteArrayList doomed;
     while (const dirent *entry = ::readdir(directory)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        if (!everyEntry && !expression.match(fromSystemPath(name)).hasMatch())
+        if (!filter.matches(fromSystemPath(name)))
             continue;
         struct stat info;
         if (::fstatat(descriptor, name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(info.st_mode))
@@ -221,15 +231,13 @@ bool listDirectory(const QString &path, const QString &pattern, QList<DirectoryE
     DIR *directory = ::opendir(directoryPath.constData());
     if (!directory)
         return false;
-    // "*.*" stands for every entry, those without a dot too.
-    const bool everyEntry = pattern == QLatin1String("*.*");
-    const QRegularExpression expression = namePattern(pattern);
+    const NameFilter filter(pattern);
     while (const dirent *entry = ::readdir(directory)) {
         const QByteArray rawName(entry->d_name);
         if (rawName == "." || rawName == "..")
             continue;
         const QString name = fromSystemPath(rawName);
-        if (!everyEntry && !expression.match(name).hasMatch())
+        if (!filter.matches(name))
             continue;
         bool directoryEntry = false;
 #ifdef _DIRENT_HAVE_D_TYPE
