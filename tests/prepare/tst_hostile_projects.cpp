@@ -46,6 +46,19 @@ struct Places
     }
 };
 
+// The places of a test session: the project folder is set by the caller.
+Places placesOf(const TestSession &ts)
+{
+    return {ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
+}
+
+void expectVersionQuestion(TestSession &ts)
+{
+    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
+                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
+                             Answer::Yes);
+}
+
 // Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
 // anything else a file holding its own name, so that every file's bytes tell
 // where they came from. Relative names lie in the project directory.
@@ -324,7 +337,7 @@ void TestHostileProjects::hostileProject()
 
     TestSession ts;
     QVERIFY(openBase(ts));
-    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
+    Places places = placesOf(ts);
     places.project = places.resolve(location);
     QVERIFY(makeDirectory(places.outside));
     QVERIFY(lay(places, layout));
@@ -337,9 +350,7 @@ void TestHostileProjects::hostileProject()
     for (const ExpectedBox &box : std::as_const(boxes))
         ts.windows.expectMessage(box.title, places.resolve(box.text), box.buttons, box.answer);
     if (!archive.isEmpty()) {
-        ts.windows.expectMessage(QStringLiteral("Lightwave version"),
-                                 QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
-                                 Answer::Yes);
+        expectVersionQuestion(ts);
         ts.windows.expectMessage(QStringLiteral("Compression level"),
                                  QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo,
                                  maximumCompression ? Answer::Yes : Answer::No);
@@ -419,8 +430,8 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     TestSession ts;
     QVERIFY(openBase(ts));
     QVERIFY(writeFile(ts.base() + QStringLiteral("/KORVObinder.ini"), "login and password"));
-    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
-                  ts.scratch() + QStringLiteral("/project")};
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
     QVERIFY(makeDirectory(places.outside));
     QVERIFY(lay(places, QStringList{scene} + planted));
     const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
@@ -428,9 +439,7 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
 
     Script::expectPress(ts, places.project + u'/');
-    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
-                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
-                             Answer::Yes);
+    expectVersionQuestion(ts);
     bool laid = false;
     ts.windows.expectMessage(QStringLiteral("Compression level"),
                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
@@ -479,8 +488,8 @@ void TestHostileProjects::logReplacedBeforeItIsPacked()
 
     TestSession ts;
     QVERIFY(openBase(ts));
-    Places places{ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(),
-                  ts.scratch() + QStringLiteral("/project")};
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
     QVERIFY(makeDirectory(places.outside));
     QVERIFY(lay(places, {scene, QStringLiteral("{outside}/notes.txt"), QStringLiteral("{outside}/logs/old.log")}));
     const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
@@ -488,9 +497,7 @@ void TestHostileProjects::logReplacedBeforeItIsPacked()
     const QString log = ts.base() + QStringLiteral("/KORVObinder.log");
 
     Script::expectPress(ts, places.project + u'/');
-    ts.windows.expectMessage(QStringLiteral("Lightwave version"),
-                             QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
-                             Answer::Yes);
+    expectVersionQuestion(ts);
     bool replaced = false;
     ts.windows.expectMessage(QStringLiteral("Compression level"),
                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
