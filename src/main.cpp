@@ -1,7 +1,7 @@
+#include "base/session.h"
 #include "platform/desktop_opener.h"
 #include "platform/qt_window_system.h"
 #include "program_context.h"
-#include "shell/session.h"
 #include "standard_actions.h"
 
 #include <QApplication>

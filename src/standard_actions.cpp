@@ -1,8 +1,8 @@
 #include "standard_actions.h"
 
+#include "base/session.h"
 #include "links/web_actions.h"
 #include "prepare/project_check.h"
-#include "shell/session.h"
 #include "update/update_client.h"
 
 Actions standardActions()

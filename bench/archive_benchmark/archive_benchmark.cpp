@@ -20,8 +20,8 @@
 
 #include "prepare/archive/archive_check.h"
 #include "prepare/archive/archive_sets.h"
-#include "prepare/archive/project_walk.h"
 #include "prepare/archive_builder.h"
+#include "prepare/project_scope.h"
 #include "project_generator.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
@@ -264,7 +264,8 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
     std::printf("\n== %s: %.1f MB, %lld files (%lld that compress); load %s\n", qPrintable(project.name),
                 double(project.bytes) / megabyte, qint64(project.compressible.size() + project.incompressible.size()),
                 qint64(project.compressible.size()), qPrintable(load()));
-    const ArchiveSets sets = splitProject(project.directory);
+    const ArchiveSets sets =
+        splitProject(project.directory, ProjectScope::describe(project.directory, base).tree.files);
     std::printf("the program stores %lld files (%.1f MB) and compresses %.1f MB\n", qint64(sets.stored.size()),
                 double(sets.storedBytes) / megabyte, double(sets.compressedBytes) / megabyte);
     const QString bareArchive = folder + QStringLiteral("/bare.7z");
@@ -336,7 +337,10 @@ void measureCheck(const QString &base, const GeneratedProject &project, int roun
         const Timing job = runJob(base, project);
         QElapsedTimer clock;
         clock.start();
-        QList<ListedFile> expected = filesAsSevenZipReads(project.directory);
+        // The walk after 7za, which the job makes once for the links and the check.
+        QList<ListedFile> expected;
+        for (const Platform::Files::TreeFile &file : ProjectScope::describe(project.directory, base).tree.files)
+            expected.append({file.relativePath, file.size});
         const qint64 walked = clock.elapsed();
         expected.append({QStringLiteral("KORVObinder.log"), QFileInfo(logPath).size()});
         // The log was added and removed: its size is taken from the archive's own entry below.
@@ -351,9 +355,9 @@ void measureCheck(const QString &base, const GeneratedProject &project, int roun
         jobTotal += job.wall;
         checkTotal += checked;
     }
-    std::printf("the job's two checks: %.2f s of %.2f s = %.2f %% of the job (goal: a few %%)\n",
-                2.0 * checkTotal / 1000.0 / rounds, jobTotal / 1000.0 / rounds,
-                100.0 * 2.0 * double(checkTotal) / double(jobTotal));
+    std::printf("the job's one check: %.2f s of %.2f s = %.2f %% of the job (goal: at most 3 %%)\n",
+                checkTotal / 1000.0 / rounds, jobTotal / 1000.0 / rounds,
+                100.0 * double(checkTotal) / double(jobTotal));
     std::fflush(stdout);
 }
 

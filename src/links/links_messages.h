@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/boxes.h"
+#include "base/boxes.h"
 
 #include <QStringView>
 

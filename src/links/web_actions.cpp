@@ -1,12 +1,12 @@
 #include "web_actions.h"
 
+#include "base/base_directory.h"
+#include "base/boxes.h"
+#include "base/session.h"
 #include "links_messages.h"
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "shell/base_directory.h"
-#include "shell/boxes.h"
-#include "shell/session.h"
 #include "web_pages.h"
 
 namespace WebActions {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/application_profile.h"
+#include "base/application_profile.h"
 
 #include <QString>
 

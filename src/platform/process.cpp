@@ -78,10 +78,20 @@ QByteArray ChildProcess::takeOutput()
     return m_process->readAllStandardOutput();
 }
 
+void ChildProcess::stop()
+{
+    if (!m_started || m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->kill();
+    m_process->waitForFinished(-1);
+    m_stopped = true;
+}
+
 ProcessResult ChildProcess::result() const
 {
     ProcessResult result;
     result.started = m_started;
+    result.timedOut = m_stopped;
     if (!m_started)
         return result;
     const QProcess::ProcessChannel channel = m_process->readChannel();

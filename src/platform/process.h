@@ -21,6 +21,8 @@ struct ProcessResult
     bool succeeded = false;
     int exitCode = -1;
     bool crashed = false;
+    // Stopped by its caller for taking too long.
+    bool timedOut = false;
     QByteArray errorOutput;
 };
 
@@ -55,11 +57,14 @@ public:
     [[nodiscard]] bool waitForOutputOrEnd(int milliseconds);
     // The standard output written since the last call; empty when it is discarded.
     [[nodiscard]] QByteArray takeOutput();
+    // Ends the program at once and waits for its end; its result is then timedOut.
+    void stop();
     [[nodiscard]] ProcessResult result() const;
 
 private:
     std::unique_ptr<QProcess> m_process;
     bool m_started = false;
+    bool m_stopped = false;
 };
 
 } // namespace Platform

@@ -3,47 +3,34 @@
 #include "archive/archive_check.h"
 #include "archive/compression_job.h"
 #include "archive/compression_level.h"
-#include "archive/project_walk.h"
 #include "archive/sevenzip_kind.h"
 #include "archive/sevenzip_switches.h"
 #include "archive_messages.h"
+#include "archive_outcome.h"
+#include "archive_report.h"
+#include "base/application_profile.h"
+#include "base/base_directory.h"
+#include "base/session.h"
+#include "base/text_helpers.h"
 #include "farm_name_length.h"
-#include "listed_lines.h"
 #include "platform/clock.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
-#include "platform/process.h"
 #include "platform/window_system.h"
 #include "preparation_log.h"
-#include "project_links.h"
-#include "shell/application_profile.h"
-#include "shell/base_directory.h"
-#include "shell/session.h"
-#include "shell/text_helpers.h"
+#include "project_scope.h"
 
 #include <QStringList>
 #include <algorithm>
-#include <optional>
 
 namespace Files = Platform::Files;
 namespace Switch = SevenZipSwitches;
 namespace Text = ArchiveMessages;
+namespace Outcome = ArchiveOutcome;
 
 namespace ArchiveBuilder {
 
 namespace {
-
-struct Compression
-{
-    CompressionLevel level = CompressionLevel::Maximum;
-    // Where the archive is written and checked before it takes its name.
-    QString partialName;
-    QStringList linkSwitches;
-    QList<ListedFile> projectFiles;
-    qint64 elapsedMilliseconds = 0;
-    // Why the archive must not reach the farm, for the log; empty when it is whole.
-    QStringList failure;
-    bool failed = false;
-};
 
 QString sevenZipPath(const Session &session)
 {
@@ -59,13 +46,13 @@ QString scratchPath(const Session &session)
 // removed, never emptied through, and createDirectory then makes a real folder.
 void clearScratchDirectory(const Session &session)
 {
-    Files::deleteDirectory(scratchPath(session), Text::scratchPattern.toString());
+    Files::deleteDirectory(scratchPath(session), BaseDirectory::scratchPattern.toString());
 }
 
 // 7za picks the archive format from the name it writes.
 QString partialName(const QString &archivePath, CompressionLevel level)
 {
-    return archivePath + Text::partialSuffix + settingsOf(level).formatSuffix;
+    return archivePath + BaseDirectory::partialSuffix + settingsOf(level).formatSuffix;
 }
 
 // Results not looked at: what cannot be removed is removed by the next preparation.
@@ -77,11 +64,15 @@ void removePartialArchives(const QString &archivePath)
     }
 }
 
-// Before a preparation, also what older versions left under the speed name.
-void removeStaleArchives(const QString &archivePath)
+// Before a preparation: the archive of an earlier one, and every partial archive
+// (also what older versions left under the speed name), which this run would
+// otherwise update and so send files the project no longer has.
+void removeEarlierArchives(const QString &archivePath)
 {
+    // A failed deletion is ignored: there is nothing the user could be told to do.
+    (void)Files::deleteFile(archivePath);
     removePartialArchives(archivePath);
-    const QString formerSpeedName = archivePath + Text::formerSpeedSuffix;
+    const QString formerSpeedName = archivePath + BaseDirectory::formerSpeedSuffix;
     (void)Files::deleteFile(formerSpeedName);
     (void)Files::deleteFile(formerSpeedName + Switch::rewriteSuffix);
 }
@@ -93,159 +84,116 @@ JobWatch jobWatch(Session &session, PreparationLog &log)
             .progressMaximum = session.mainWindow->progressMaximum()};
 }
 
-// What 7za said about its failure, so that the user sees which file was the problem.
-QStringList sevenZipFailure(const Platform::ProcessResult &result)
+QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files)
 {
-    if (!result.started)
-        return {Text::sevenZipNotStarted.toString()};
-    QStringList lines = QString::fromUtf8(result.errorOutput).split(u'\n');
-    for (QString &line : lines) {
-        while (!line.isEmpty() && line.back().isSpace())
-            line.chop(1);
-    }
-    while (!lines.isEmpty() && lines.front().isEmpty())
-        lines.removeFirst();
-    while (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    lines.prepend(result.crashed ? Text::sevenZipStopped.toString()
-                                 : Text::sevenZipExitCode.toString().arg(result.exitCode));
-    return lines;
+    QList<ListedFile> listed;
+    listed.reserve(files.size());
+    for (const Files::TreeFile &file : files)
+        listed.append({file.relativePath, file.size});
+    return listed;
 }
 
-// The first files where the archive and the project part, for the log.
-QStringList checkFailure(const ArchiveCheck &check)
+// 7za of a kind that packs links as what they point to, the compression level,
+// the project walked as 7za is about to read it (links may have changed while
+// the questions were open), the runs, and the project walked again once they
+// have ended: whatever changed meanwhile may be in the archive half or not at all.
+Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &projectDirectory,
+                          const QString &archivePath)
 {
-    if (!check.listed)
-        return {Text::archiveNotReadable.toString()};
-    QStringList differences;
-    for (const ArchiveDifference &difference : check.differences) {
-        const QStringView form = difference.kind == ArchiveDifference::Kind::Missing     ? Text::differenceMissing
-                                 : difference.kind == ArchiveDifference::Kind::OtherSize ? Text::differenceOtherSize
-                                                                                         : Text::differenceUnexpected;
-        differences.append(form.toString().arg(difference.path));
-    }
-    return QStringList{Text::archiveDiffers.toString()} +
-           ListedLines::firstLines(differences, Text::differencesShown,
-                                   [](qsizetype more) { return Text::differencesMore.toString().arg(more); });
-}
-
-void fail(Compression &compression, const QStringList &lines)
-{
-    compression.failed = true;
-    compression.failure = lines;
-}
-
-Compression compress(Session &session, PreparationLog &log, const QString &projectDirectory, const QString &archivePath)
-{
-    Platform::WindowSystem &windows = session.windows;
+    if (Files::fileSize(sevenZipPath(session)) <= 0)
+        return Outcome::SevenZipMissing{};
     const JobWatch watch = jobWatch(session, log);
-    Compression compression;
-    // Read once a run: a 7za replaced since the last run (by an update, by hand) is
-    // judged anew. It prints its banner at once, too soon for the window to need care.
-    const SevenZipKind kind = readSevenZipKind(sevenZipPath(session), session.context.baseDirectory, {});
+    // Read once a run: a 7za replaced since the last run (by an update, by hand) is judged anew.
+    const SevenZipKind kind = readSevenZipKind(sevenZipPath(session), session.context.baseDirectory, watch);
+    if (kind == SevenZipKind::NotStarted)
+        return Outcome::SevenZipNotStarted{};
     const std::optional<QStringList> switches = linkSwitches(kind);
-    if (kind == SevenZipKind::NotStarted) {
-        fail(compression, {Text::sevenZipNotStarted.toString()});
-        return compression;
-    }
-    if (!switches) {
-        Boxes::show(windows, Text::sevenZipUnknown);
-        fail(compression, {});
-        return compression;
-    }
-    compression.linkSwitches = *switches;
-    compression.level =
-        Boxes::askYes(windows, Text::compressionQuestion) ? CompressionLevel::Maximum : CompressionLevel::Speed;
-    // Links may have changed while the questions were open: judged again as 7za is about to read them.
-    if (!ProjectLinks::areValid(session, projectDirectory)) {
-        fail(compression, {});
-        return compression;
-    }
+    if (!switches)
+        return Outcome::SevenZipUnknown{};
 
-    compression.partialName = partialName(archivePath, compression.level);
+    Outcome::Packed packed;
+    packed.linkSwitches = *switches;
+    packed.level =
+        Boxes::askYes(session.windows, Text::compressionQuestion) ? CompressionLevel::Maximum : CompressionLevel::Speed;
+    const QString &base = session.context.baseDirectory;
+    const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, base);
+    if (!before.packable())
+        return Outcome::ProjectRefused{projectDirectory, before.problems};
+
+    packed.partialName = partialName(archivePath, packed.level);
     log.reportCompressing();
-
     const qint64 startMilliseconds = Platform::milliseconds();
     const CompressionJob job{.sevenZip = sevenZipPath(session),
                              .projectDirectory = projectDirectory,
-                             .writtenName = compression.partialName,
-                             .level = compression.level,
-                             .extraSwitches = compression.linkSwitches,
-                             .listFile = scratchPath(session) + Text::storedListFile};
+                             .files = before.tree.files,
+                             .writtenName = packed.partialName,
+                             .level = packed.level,
+                             .extraSwitches = packed.linkSwitches,
+                             .listFile = scratchPath(session) + BaseDirectory::storedListFile};
     const Platform::ProcessResult result = runCompressionJob(job, watch);
-    // The time of 7za's runs, as the report has always given it; the check is not counted.
-    compression.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
-    if (result.succeeded && Files::fileSize(compression.partialName) > 0) {
-        compression.projectFiles = filesAsSevenZipReads(projectDirectory);
-        const ArchiveCheck check =
-            checkArchive(sevenZipPath(session), compression.partialName, compression.projectFiles, watch);
-        if (!check.whole())
-            fail(compression, checkFailure(check));
-    } else if (result.succeeded) {
-        // Nothing written although 7za ended well: the plain failure report, as for an empty archive.
-        fail(compression, {});
-    } else {
-        // A 7za that ended with a warning still writes an archive, without the
-        // files it could not read; that archive must not reach the farm.
-        fail(compression, sevenZipFailure(result));
-    }
+    // The time of 7za's runs, as the report has always given it; the checks are not counted.
+    packed.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
-    return compression;
-}
+    // A 7za that ended with a warning still writes an archive, without the
+    // files it could not read; that archive must not reach the farm.
+    if (!result.succeeded)
+        return Outcome::SevenZipFailed{result};
+    if (Files::fileSize(packed.partialName) <= 0)
+        return Outcome::NothingWritten{};
 
-enum class LogAddition
-{
-    Added,
-    // The archive is whole without the log.
-    NotAdded,
-    // The archive no longer holds the project: it must not reach the farm.
-    ArchiveBroken,
-};
+    const ProjectScope::ProjectDescription after = ProjectScope::describe(projectDirectory, base);
+    if (const std::optional<QString> entry = ProjectScope::firstDifference(before, after))
+        return Outcome::ProjectChanged{*entry};
+    packed.files = listedFiles(after.tree.files);
+    return packed;
+}
 
 // The farm receives the log inside the archive; written with the switches of the
 // compression, but without "-r": with it, 7za would also take every other file
-// of that name below the base directory. The archive is read back after it.
-LogAddition addLogToArchive(Session &session, PreparationLog &log, const Compression &compression, QStringList &failure)
+// of that name below the base directory. 7za gets only the log this run made:
+// whatever replaced it meanwhile stays out of the archive. True when 7za added it.
+bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed)
 {
-    const JobWatch watch = jobWatch(session, log);
-    const QString logPath = log.filePath();
+    if (!log.fileIsOwn())
+        return false;
     const Platform::ProcessResult result =
         runSevenZip(sevenZipPath(session),
-                    QStringList{Switch::addCommand.toString(), compression.partialName, logPath,
-                                settingsOf(compression.level).levelSwitch.toString()} +
-                        compression.linkSwitches,
-                    session.context.baseDirectory, watch);
+                    QStringList{Switch::addCommand.toString(), packed.partialName, log.filePath(),
+                                settingsOf(packed.level).levelSwitch.toString()} +
+                        packed.linkSwitches,
+                    session.context.baseDirectory, jobWatch(session, log));
     // A 7za stopped while it rewrites the archive leaves its half-written copy
     // beside the archive, which stays whole; the copy must not reach the farm.
     if (!result.succeeded)
-        (void)Files::deleteFile(compression.partialName + Switch::rewriteSuffix);
+        (void)Files::deleteFile(packed.partialName + Switch::rewriteSuffix);
+    return result.succeeded;
+}
 
-    QList<ListedFile> expected = compression.projectFiles;
+// The log added, the archive read back once against the project and the log,
+// and named as the archive when whole.
+Outcome::Outcome finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
+                        const QString &archivePath)
+{
+    const bool logAdded = addLog(session, log, packed);
+    QList<ListedFile> expected = packed.files;
     const QString logName = BaseDirectory::logFile.mid(1).toString();
-    if (result.succeeded) {
+    if (logAdded) {
         // A file of the log's name at the top of the project is replaced by the log.
         expected.removeIf([&](const ListedFile &file) { return file.path == logName; });
-        expected.append({logName, Files::fileSize(logPath)});
+        expected.append({logName, Files::fileSize(log.filePath())});
     }
-    const ArchiveCheck check = checkArchive(sevenZipPath(session), compression.partialName, expected, watch);
-    if (check.whole())
-        return result.succeeded ? LogAddition::Added : LogAddition::NotAdded;
+    const ArchiveCheck check =
+        checkArchive(sevenZipPath(session), packed.partialName, expected, jobWatch(session, log));
+    // The project whole and only the log amiss: the archive goes to the farm without it.
     const bool onlyTheLog =
         check.listed && std::all_of(check.differences.cbegin(), check.differences.cend(),
                                     [&](const ArchiveDifference &difference) { return difference.path == logName; });
-    if (onlyTheLog)
-        return LogAddition::NotAdded;
-    failure = checkFailure(check);
-    return LogAddition::ArchiveBroken;
-}
-
-void reportFailure(PreparationLog &log, const QStringList &lines)
-{
-    for (const QString &line : lines)
-        log.addLine(line);
-    if (!lines.isEmpty())
-        log.addLine({});
-    log.reportFailure();
+    if (!check.whole() && !onlyTheLog)
+        return Outcome::ArchiveNotWhole{check};
+    // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
+    if (!Files::renameFile(packed.partialName, archivePath))
+        return Outcome::NotRenamed{};
+    return Outcome::Ready{archivePath, logAdded && check.whole()};
 }
 
 } // namespace
@@ -268,7 +216,12 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
                   const ApplicationProfile &profile, const QStringList &startNotes)
 {
-    Platform::WindowSystem &windows = session.windows;
+    // Two programs preparing at once would delete each other's partial archive, list file and log.
+    Files::FileLock lock;
+    if (lock.take(session.context.baseDirectory + BaseDirectory::lockFile) == Files::FileLock::Outcome::HeldElsewhere) {
+        ArchiveReport::reportAnotherPreparation(session);
+        return;
+    }
     session.mainWindow->setBusy(true);
 
     PreparationLog log(session);
@@ -280,44 +233,16 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     for (const QString &line : startNotes)
         log.addLine(line);
 
-    // A failed deletion is ignored: there is nothing the user could be told to do.
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
-    (void)Files::deleteFile(archive);
-    // A partial archive of an earlier run would be updated by this one and send
-    // files the project no longer has.
-    removeStaleArchives(archive);
-
-    std::optional<Compression> compression;
-    if (Files::fileSize(sevenZipPath(session)) > 0) {
-        compression = compress(session, log, projectDirectory, archive);
-    } else {
-        Boxes::show(windows, Text::sevenZipMissing);
-    }
+    removeEarlierArchives(archive);
+    Outcome::Outcome outcome = compress(session, log, projectDirectory, archive);
     log.addLine({});
-
-    if (!compression) {
-        log.reportFailure();
-    } else if (compression->failed) {
-        reportFailure(log, compression->failure);
-    } else {
-        log.reportSuccess(compression->elapsedMilliseconds / 1000, archive, Files::fileSize(compression->partialName));
-        QStringList failure;
-        // 7za gets only the log this run made: whatever replaced it meanwhile stays out of the archive.
-        const LogAddition addition =
-            log.fileIsOwn() ? addLogToArchive(session, log, *compression, failure) : LogAddition::NotAdded;
-        // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
-        if (addition == LogAddition::ArchiveBroken || !Files::renameFile(compression->partialName, archive)) {
-            log.withdrawSuccess();
-            reportFailure(log, failure);
-        } else {
-            log.showSuccess();
-            if (addition == LogAddition::Added)
-                (void)Files::deleteFile(log.filePath());
-            else
-                log.reportLogNotAdded();
-        }
+    if (const auto *packed = std::get_if<Outcome::Packed>(&outcome)) {
+        ArchiveReport::writeSuccess(log, *packed, archive);
+        outcome = finish(session, log, *packed, archive);
         clearScratchDirectory(session);
     }
+    ArchiveReport::report(session, log, outcome);
     // Whatever went wrong, no partial archive stays behind to be picked up.
     removePartialArchives(archive);
 

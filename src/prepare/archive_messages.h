@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/boxes.h"
+#include "base/boxes.h"
 
 #include <QStringView>
 
@@ -15,6 +15,8 @@ inline constexpr Message sevenZipMissing{
     Boxes::errorTitle,
     u"7za has not been found in the KORVObinder directory!\nYou will have to compress the files manually."};
 inline constexpr Message compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
+inline constexpr Message anotherPreparation{
+    Boxes::errorTitle, u"Another KORVObinder is preparing a project. Please wait until it has finished."};
 inline constexpr Message sevenZipUnknown{
     Boxes::errorTitle,
     u"The 7za in the KORVObinder directory is of a kind KORVObinder does not know: it might send links instead of "
@@ -64,18 +66,11 @@ inline constexpr QStringView differenceMissing = u"   missing: %1";
 inline constexpr QStringView differenceOtherSize = u"   another size: %1";
 inline constexpr QStringView differenceUnexpected = u"   not in the project: %1";
 inline constexpr QStringView differencesMore = u"   and %1 more";
+// The project walked again once 7za has finished is not the one it was given.
+inline constexpr QStringView projectChanged =
+    u"The project changed on disk while 7za was packing it, so the archive may not hold it as it is:";
+inline constexpr QStringView changedEntry = u"   changed: %1";
 // How many differences the log names; the first show what went wrong.
 inline constexpr qsizetype differencesShown = 10;
-
-// Every plain file directly inside the scratch directory ("*.*" stands for every entry).
-inline constexpr QStringView scratchPattern = u"*.*";
-// The stored set's names, in the scratch directory.
-inline constexpr QStringView storedListFile = u"/stored_files.txt";
-// The archive while it is written and checked, before the format's own suffix
-// (7za picks the format from it); renamed to the archive's name only when whole.
-inline constexpr QStringView partialSuffix = u".korvo-partial";
-// Where older versions had 7za write under maximum speed: a leftover of theirs
-// is removed like a partial archive.
-inline constexpr QStringView formerSpeedSuffix = u".zip";
 
 } // namespace ArchiveMessages

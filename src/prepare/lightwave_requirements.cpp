@@ -1,9 +1,9 @@
 #include "lightwave_requirements.h"
 
+#include "base/session.h"
 #include "check_messages.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "shell/session.h"
 
 #include <QList>
 

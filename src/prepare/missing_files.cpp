@@ -1,13 +1,13 @@
 #include "missing_files.h"
 
+#include "base/boxes.h"
+#include "base/session.h"
 #include "lightwave/lightwave_object_clips.h"
 #include "lightwave/lightwave_scene_files.h"
 #include "lightwave/unique_list.h"
 #include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
-#include "shell/boxes.h"
-#include "shell/session.h"
 
 #include <QDir>
 #include <QIODevice>

@@ -1,11 +1,9 @@
 #include "preparation_log.h"
 
 #include "archive_messages.h"
+#include "base/base_directory.h"
+#include "base/session.h"
 #include "platform/clock.h"
-#include "platform/desktop_opener.h"
-#include "platform/window_system.h"
-#include "shell/base_directory.h"
-#include "shell/session.h"
 
 namespace Files = Platform::Files;
 namespace Text = ArchiveMessages;
@@ -86,6 +84,7 @@ void PreparationLog::reportSuccess(qint64 elapsedSeconds, const QString &archive
 {
     const QString &base = m_session.context.baseDirectory;
     m_successStart = m_fileLines.size();
+    m_successPending = true;
     QStringList &box = m_successBoxLines;
     auto both = [&](const QString &line) {
         box.append(line);
@@ -109,12 +108,18 @@ void PreparationLog::showSuccess()
     for (const QString &line : std::as_const(m_successBoxLines))
         addBoxLine(line);
     m_successBoxLines.clear();
-    m_session.opener.open(m_session.context.baseDirectory + BaseDirectory::archiveFolder);
+    m_successPending = false;
+}
+
+bool PreparationLog::successPending() const
+{
+    return m_successPending;
 }
 
 void PreparationLog::withdrawSuccess()
 {
     m_successBoxLines.clear();
+    m_successPending = false;
     const QStringList kept = m_fileLines.first(m_successStart);
     m_fileLines.clear();
     // Made anew like at the start; a log that cannot be made leaves the box alone to tell.
@@ -129,9 +134,8 @@ void PreparationLog::reportFailure()
     addLine(Text::failureNotPrepared.toString());
     addLine({});
     closeFile();
-    // Kept or not, the error box follows.
+    // Kept or not, the report's error box follows.
     (void)keepAsErrorLog();
-    Boxes::show(m_session.windows, Text::compressionFailed);
 }
 
 void PreparationLog::reportLogNotAdded()

@@ -9,12 +9,13 @@
 
 struct Session;
 
-// The log box and the log file of one archive-building run, and the report of
-// its outcome. Archive building calls it in a fixed order: clearBox, start,
-// the compressing notice and progress when 7za was usable, one blank line, and
-// reportSuccess or reportFailure. After reportSuccess the log is added to the
-// archive, then either showSuccess, once the archive is final, or
-// withdrawSuccess and reportFailure, when it is not.
+// The log box and the log file of one archive-building run, and nothing else:
+// the boxes and the archive folder are the report's (archive_report.h).
+// Archive building writes in a fixed order: clearBox, start, the compressing
+// notice and progress when 7za was usable, one blank line, and reportSuccess
+// or reportFailure. After reportSuccess the log is added to the archive, then
+// either showSuccess, once the archive is final, or withdrawSuccess and
+// reportFailure, when it is not.
 class PreparationLog
 {
 public:
@@ -37,12 +38,14 @@ public:
     // Writes the report into the log file and closes it, so that the log can be
     // added to the archive; the box shows nothing of it yet.
     void reportSuccess(qint64 elapsedSeconds, const QString &archivePath, qint64 archiveSize);
-    // Once the archive is whole and final: the report in the box, and the archive folder on the desktop.
+    // Once the archive is whole and final: the report in the box.
     void showSuccess();
+    // True between reportSuccess and showSuccess or withdrawSuccess.
+    bool successPending() const;
     // The archive did not become final after all: the log file is made anew
     // without the report, as a failure's log, and the box never showed it.
     void withdrawSuccess();
-    // Writes the report, keeps the log file as the error log and shows the error box.
+    // Writes the report and keeps the log file as the error log.
     void reportFailure();
     // After a success whose log could not be added to the archive: keeps the
     // closed log file as after a failure and says so in the box.
@@ -64,6 +67,7 @@ private:
     QStringList m_fileLines;
     qsizetype m_successStart = 0;
     QStringList m_successBoxLines;
+    bool m_successPending = false;
 };
 
 // "Date: yyyy-MM-dd - Hour: hh:mm:ss", the digits always the ASCII ones.

@@ -1,6 +1,7 @@
 #include "project_check.h"
 
 #include "archive_builder.h"
+#include "base/session.h"
 #include "check_messages.h"
 #include "lightwave_requirements.h"
 #include "missing_files.h"
@@ -9,10 +10,9 @@
 #include "platform/paths.h"
 #include "platform/window_system.h"
 #include "project_layout.h"
-#include "project_links.h"
+#include "project_refusal.h"
 #include "project_scope.h"
 #include "scene_name.h"
-#include "shell/session.h"
 
 #include <QList>
 #include <QStringList>
@@ -146,6 +146,32 @@ bool sceneCountIsValid(Session &session, const SceneScan &scan, const QString &s
     return false;
 }
 
+// Links that lead nowhere, round in circles, into the program's own folder or a
+// second time into one folder: 7za would stop, run round, pack the program's
+// own files or read a folder twice. The other problems wait for oddEntriesAreRefused.
+bool linksArePackable(Session &session, const QString &projectDirectory,
+                      const ProjectScope::ProjectDescription &description)
+{
+    QList<ProjectScope::Problem> links = description.problems;
+    links.removeIf([](const ProjectScope::Problem &problem) { return !ProjectScope::isLinkProblem(problem); });
+    if (links.isEmpty())
+        return true;
+    ProjectRefusal::show(session, projectDirectory, links);
+    return false;
+}
+
+// Pipes, sockets, devices and names that are no UTF-8, which 7za would pack as
+// empty files or not at all: refused once the questions about the project are
+// answered (the missing-files check names such files first), before anything is written.
+bool oddEntriesAreRefused(Session &session, const QString &projectDirectory,
+                          const ProjectScope::ProjectDescription &description)
+{
+    if (description.packable())
+        return false;
+    ProjectRefusal::show(session, projectDirectory, description.problems);
+    return true;
+}
+
 } // namespace
 
 namespace ProjectCheck {
@@ -163,7 +189,11 @@ void prepareProject(Session &session)
 
     const QString sceneFolder = ProjectLayout::sceneFolder(projectDirectory, session.application);
     const SceneScan scan = scanScenes(sceneFolder, session.application);
-    if (!sceneCountIsValid(session, scan, sceneFolder) || !ProjectLinks::areValid(session, projectDirectory))
+    if (!sceneCountIsValid(session, scan, sceneFolder))
+        return;
+    const ProjectScope::ProjectDescription description =
+        ProjectScope::describe(projectDirectory, session.context.baseDirectory);
+    if (!linksArePackable(session, projectDirectory, description))
         return;
 
     // One scene was found, so there is a current application.
@@ -177,6 +207,8 @@ void prepareProject(Session &session)
          !MissingFiles::confirm(session, projectDirectory,
                                 ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + sceneName,
                                 missingFilesLog)))
+        return;
+    if (oddEntriesAreRefused(session, projectDirectory, description))
         return;
     ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog);
 }

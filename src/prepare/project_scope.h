@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/tree_description.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
 
 // What packing a project directory takes in: 7za packs the whole directory and
 // whatever its symbolic links point to, so the project must not hold the
@@ -20,7 +23,8 @@ enum class Placement
 
 Placement placement(const QString &path, const QString &baseDirectory);
 
-struct LinkProblem
+// Something below the project directory the farm cannot receive as it is.
+struct Problem
 {
     enum class Kind
     {
@@ -30,19 +34,41 @@ struct LinkProblem
         // A folder the walk reached before under `firstPath`; 7za would read it
         // twice, and links two by two on every level would double it each time.
         ReachedAgain,
+        // Entries 7za would pack as empty files, or not at all.
+        Pipe,
+        Socket,
+        Device,
+        NameNotUtf8,
     };
 
-    // Below the project directory, "/"-separated.
+    // Below the project directory, "/"-separated: for ReachedAgain the link to change.
     QString path;
     Kind kind = Kind::PointsNowhere;
-    // For ReachedAgain: the folder, with its links resolved, and the path it was reached by first.
+    // For ReachedAgain: the folder, with its links resolved, and its other path.
     QString folder;
     QString firstPath;
+
+    friend bool operator==(const Problem &, const Problem &) = default;
 };
 
-// Every link below the project directory that cannot be packed whole, or that
-// would pack the program's own files, in the order a walk meets them (names
-// sorted). A link into the base directory is not followed.
-QList<LinkProblem> linkProblems(const QString &projectDirectory, const QString &baseDirectory);
+// True for the problems of links; the others are entries of the project itself.
+bool isLinkProblem(const Problem &problem);
+
+// The project as 7za will read it, described once: its files with their
+// sizes, its folders and links, and what cannot be packed.
+struct ProjectDescription
+{
+    Platform::Files::TreeDescription tree;
+    // The links first, in the order the walk meets them (names sorted), then the odd entries.
+    QList<Problem> problems;
+
+    bool packable() const { return problems.isEmpty(); }
+};
+
+// Walks the project once. A link into the base directory is not followed.
+ProjectDescription describe(const QString &projectDirectory, const QString &baseDirectory);
+
+// The first entry where two descriptions of one project part; none when they are alike.
+std::optional<QString> firstDifference(const ProjectDescription &before, const ProjectDescription &after);
 
 } // namespace ProjectScope

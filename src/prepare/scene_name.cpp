@@ -1,13 +1,13 @@
 #include "scene_name.h"
 
+#include "base/session.h"
+#include "base/text_helpers.h"
 #include "check_messages.h"
 #include "farm_name_length.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
 #include "project_layout.h"
-#include "shell/session.h"
-#include "shell/text_helpers.h"
 
 namespace {
 

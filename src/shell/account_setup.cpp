@@ -1,8 +1,9 @@
 #include "account_setup.h"
 
-#include "boxes.h"
+#include "base/boxes.h"
+#include "base/session.h"
 #include "platform/window_system.h"
-#include "session.h"
+#include "settings.h"
 #include "shell_messages.h"
 
 namespace AccountSetup {
@@ -46,7 +47,7 @@ bool firstRun(Session &session)
         return false;
     }
 
-    settings.askUpdatePreference(windows);
+    askUpdatePreference(settings, windows);
     settings.updateServer = session.context.publicUpdateHost;
 
     if (!SettingsFile::save(session)) {
@@ -61,7 +62,7 @@ void configure(Session &session)
     Platform::WindowSystem &windows = session.windows;
     Settings &settings = session.settings;
 
-    settings.askUpdatePreference(windows);
+    askUpdatePreference(settings, windows);
     // A failure here is not reported: the choice holds for the run and the
     // shutdown tries to write it again.
     SettingsFile::save(session);

@@ -1,9 +1,9 @@
 #include "application_chooser.h"
 
-#include "application_profile.h"
+#include "base/application_profile.h"
+#include "base/session.h"
 #include "main_window.h"
 #include "platform/window_system.h"
-#include "session.h"
 #include "shell_messages.h"
 
 #include <QRect>

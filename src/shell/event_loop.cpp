@@ -1,9 +1,9 @@
 #include "event_loop.h"
 
 #include "account_setup.h"
+#include "base/session.h"
 #include "main_window.h"
 #include "platform/window_system.h"
-#include "session.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "main_window.h"
 
-#include "main_window_port.h"
+#include "base/session.h"
 #include "platform/window_system.h"
-#include "session.h"
 #include "shell_messages.h"
 
 #include <QRect>
@@ -30,20 +29,18 @@ struct ButtonLayout
     int gadget;
     QRect geometry;
     QStringView caption;
-    // "Updates" stays usable while a preparation runs.
-    bool disabledWhileBusy;
 };
 
 // In the order in which they are created.
 constexpr std::array<ButtonLayout, 8> buttons{{
-    {Gadget::PrepareProject, QRect(6, 572, 136, 18), u"Prepare project", true},
-    {Gadget::Estimate, QRect(151, 572, 136, 18), u"Estimate", true},
-    {Gadget::Upload, QRect(296, 572, 132, 18), u"Upload", true},
-    {Gadget::PriceInfo, QRect(6, 594, 76, 18), u"Price info", true},
-    {Gadget::Config, QRect(90, 594, 70, 18), u"Config", true},
-    {Gadget::ReadHelp, QRect(170, 594, 128, 18), u"Read Help", true},
-    {Gadget::About, QRect(306, 594, 56, 18), u"About", true},
-    {Gadget::Updates, QRect(370, 594, 66, 18), u"Updates", false},
+    {Gadget::PrepareProject, QRect(6, 572, 136, 18), u"Prepare project"},
+    {Gadget::Estimate, QRect(151, 572, 136, 18), u"Estimate"},
+    {Gadget::Upload, QRect(296, 572, 132, 18), u"Upload"},
+    {Gadget::PriceInfo, QRect(6, 594, 76, 18), u"Price info"},
+    {Gadget::Config, QRect(90, 594, 70, 18), u"Config"},
+    {Gadget::ReadHelp, QRect(170, 594, 128, 18), u"Read Help"},
+    {Gadget::About, QRect(306, 594, 56, 18), u"About"},
+    {Gadget::Updates, QRect(370, 594, 66, 18), u"Updates"},
 }};
 
 QString windowTitle(const Session &session)
@@ -58,37 +55,6 @@ QRect logoGeometry(int logoImage, QSize logoSize)
         return QRect(logoPosition, logoTabledSize);
     return QRect(logoPosition, logoSize.grownBy(QMargins(logoBorder, logoBorder, logoBorder, logoBorder)));
 }
-
-void switchBusyButtons(Platform::WindowSystem &windows, int keptButton, bool enabled)
-{
-    for (const ButtonLayout &button : buttons) {
-        if (button.disabledWhileBusy && button.gadget != keptButton)
-            windows.setGadgetEnabled(button.gadget, enabled);
-    }
-}
-
-class PreparationPort final : public MainWindowPort
-{
-public:
-    explicit PreparationPort(Platform::WindowSystem &windows)
-        : m_windows(windows)
-    {}
-
-    void clearLog() override { m_windows.clearText(Gadget::LogBox); }
-    void addLogLine(const QString &line) override { m_windows.appendLine(Gadget::LogBox, line); }
-    void setProgress(int value) override { m_windows.setProgress(Gadget::ProgressBar, value); }
-    int progressMaximum() const override { return ProgressMaximum; }
-    void setBusy(bool busy) override
-    {
-        if (busy)
-            MainWindow::setBusy(m_windows, Gadget::PrepareProject);
-        else
-            MainWindow::clearBusy(m_windows, Gadget::PrepareProject);
-    }
-
-private:
-    Platform::WindowSystem &m_windows;
-};
 
 } // namespace
 
@@ -111,21 +77,6 @@ bool open(Session &session, int logoImage, QSize logoSize)
     for (const ButtonLayout &button : buttons)
         windows.addButton(Window::Main, button.gadget, button.geometry, button.caption.toString());
     return true;
-}
-
-void setBusy(Platform::WindowSystem &windows, int keptButton)
-{
-    switchBusyButtons(windows, keptButton, false);
-}
-
-void clearBusy(Platform::WindowSystem &windows, int keptButton)
-{
-    switchBusyButtons(windows, keptButton, true);
-}
-
-std::unique_ptr<MainWindowPort> preparationPort(Platform::WindowSystem &windows)
-{
-    return std::make_unique<PreparationPort>(windows);
 }
 
 } // namespace MainWindow

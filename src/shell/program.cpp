@@ -2,14 +2,15 @@
 
 #include "account_setup.h"
 #include "application_chooser.h"
-#include "base_directory.h"
-#include "boxes.h"
+#include "base/base_directory.h"
+#include "base/boxes.h"
+#include "base/session.h"
 #include "event_loop.h"
 #include "logo.h"
 #include "main_window.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "session.h"
+#include "settings.h"
 #include "shell_messages.h"
 
 namespace {

@@ -1,16 +1,10 @@
 #pragma once
 
+#include "base/continuation.h"
+
 #include <functional>
 
 struct Session;
-
-// Whether the program goes on after an action or must end at once (a
-// completed update download ends it without saving the settings).
-enum class Continuation
-{
-    Continue,
-    EndProgram,
-};
 
 // The handlers that the event loop dispatches to; the other subsystems fill
 // them in, so the shell does not depend on them.

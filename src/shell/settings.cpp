@@ -1,11 +1,11 @@
 #include "settings.h"
 
-#include "base_directory.h"
-#include "boxes.h"
+#include "base/base_directory.h"
+#include "base/boxes.h"
+#include "base/session.h"
 #include "credential_block.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "session.h"
 #include "settings_messages.h"
 
 namespace {
@@ -28,10 +28,10 @@ QString storableLastDirectory(const Session &session)
 
 } // namespace
 
-void Settings::askUpdatePreference(Platform::WindowSystem &windows)
+void askUpdatePreference(Settings &settings, Platform::WindowSystem &windows)
 {
     const bool yes = Boxes::askYes(windows, {SettingsText::updateQuestionTitle, SettingsText::updateQuestionText});
-    checkForUpdates = yes ? SettingsText::yes : SettingsText::no;
+    settings.checkForUpdates = yes ? SettingsText::yes : SettingsText::no;
 }
 
 namespace SettingsFile {
@@ -61,7 +61,7 @@ bool load(Session &session)
     // Missing values are completed and written back at once; a failing save
     // here is not worth a message, the shutdown tries again.
     if (settings.checkForUpdates.isEmpty()) {
-        settings.askUpdatePreference(session.windows);
+        askUpdatePreference(settings, session.windows);
         save(session);
     }
     if (settings.updateServer.isEmpty()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/settings.h"
+
 #include <QString>
 
 namespace Platform {
@@ -8,18 +10,8 @@ class WindowSystem;
 
 struct Session;
 
-// The five values kept from one run to the next.
-struct Settings
-{
-    QString login;
-    QString password;
-    QString lastDirectory;
-    QString checkForUpdates;
-    QString updateServer;
-
-    // The "Check for updates" question: Yes gives "Yes", No gives "No".
-    void askUpdatePreference(Platform::WindowSystem &windows);
-};
+// The "Check for updates" question: Yes gives "Yes", No gives "No".
+void askUpdatePreference(Settings &settings, Platform::WindowSystem &windows);
 
 namespace SettingsFile {
 

@@ -1,12 +1,12 @@
 #include "update_download.h"
 
+#include "base/base_directory.h"
+#include "base/main_window_gadgets.h"
+#include "base/session.h"
 #include "platform/desktop_opener.h"
 #include "platform/tcp_client.h"
 #include "platform/window_system.h"
 #include "receive_file.h"
-#include "shell/base_directory.h"
-#include "shell/main_window.h"
-#include "shell/session.h"
 #include "status_window.h"
 #include "update_messages.h"
 

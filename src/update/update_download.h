@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/program.h"
+#include "base/continuation.h"
 
 namespace Platform {
 class TcpClient;

@@ -1,6 +1,6 @@
 #include "update_reply.h"
 
-#include "shell/text_helpers.h"
+#include "base/text_helpers.h"
 
 #include <cstring>
 

@@ -5,7 +5,7 @@
 // 7za lists in an archive, and the log lines with the moment-dependent parts
 // (date, seconds) replaced by placeholders.
 
-#include "shell/application_profile.h"
+#include "base/application_profile.h"
 #include "shell/main_window.h"
 #include "test_session.h"
 

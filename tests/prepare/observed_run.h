@@ -4,10 +4,10 @@
 // opening of the archive folder a test can step into.
 
 #include "archive_run.h"
+#include "base/session.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
 #include "shell/main_window.h"
-#include "shell/session.h"
 
 #include <QSize>
 #include <functional>

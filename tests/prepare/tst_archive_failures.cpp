@@ -109,6 +109,7 @@ private Q_SLOTS:
     void archiveFolderNotWritable();
     void sevenZipStoppedBySizeLimit_data();
     void sevenZipStoppedBySizeLimit();
+    void sevenZipKilled_data();
     void sevenZipKilled();
     void errorLogReplacedThenKept();
     void logAdditionFails_data();
@@ -245,27 +246,27 @@ void ArchiveFailuresTest::archiveFolderNotWritable()
 void ArchiveFailuresTest::sevenZipStoppedBySizeLimit_data()
 {
     QTest::addColumn<bool>("maximumCompression");
-    QTest::addColumn<int>("noiseSize");
+    QTest::addColumn<QByteArray>("image");
     QTest::addColumn<QString>("partialName");
 
-    // A small file goes with the compressed set: the first run writes the archive itself.
-    QTest::newRow("compressing run") << true << (200 << 10) << maximumPartial;
-    // A larger one that does not compress is stored by a second run, which
-    // writes the archive anew beside the first run's.
-    QTest::newRow("storing run, 7z") << true << (512 << 10) << maximumPartial + QStringLiteral(".tmp");
-    QTest::newRow("storing run, zip") << false << (512 << 10) << speedPartial + QStringLiteral(".tmp");
+    // A file that compresses by half goes with the compressed set: the first run writes the archive itself.
+    QTest::newRow("compressing run") << true << incompressible(200 << 10, 3) + QByteArray(200 << 10, '\0')
+                                     << maximumPartial;
+    // One that does not compress is stored by a second run, which writes the
+    // archive anew beside the first run's.
+    QTest::newRow("storing run, 7z") << true << incompressible(512 << 10, 3) << maximumPartial + QStringLiteral(".tmp");
+    QTest::newRow("storing run, zip") << false << incompressible(512 << 10, 3) << speedPartial + QStringLiteral(".tmp");
 }
 
 void ArchiveFailuresTest::sevenZipStoppedBySizeLimit()
 {
     QFETCH(bool, maximumCompression);
-    QFETCH(int, noiseSize);
+    QFETCH(QByteArray, image);
     QFETCH(QString, partialName);
 
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
-    QVERIFY(run.addFiles({{QStringLiteral("scenes/") + scene, "scene"},
-                          {QStringLiteral("images/noise.tga"), incompressible(noiseSize, 3)}}));
+    QVERIFY(run.addFiles({{QStringLiteral("scenes/") + scene, "scene"}, {QStringLiteral("images/noise.tga"), image}}));
     ObservedRun observed(run);
     qint64 partialSize = 0;
     observed.windows.afterRuns = [&] { partialSize = QFileInfo(run.archive(partialName)).size(); };
@@ -288,8 +289,20 @@ void ArchiveFailuresTest::sevenZipStoppedBySizeLimit()
     QVERIFY(QDir(run.archiveFolder()).isEmpty());
 }
 
+// Killed in the compressing run of either format; the kill waits for the
+// answer to the compression question, so the 7za read for its banner before is spared.
+void ArchiveFailuresTest::sevenZipKilled_data()
+{
+    QTest::addColumn<bool>("maximumCompression");
+
+    QTest::newRow("7z run") << true;
+    QTest::newRow("zip run") << false;
+}
+
 void ArchiveFailuresTest::sevenZipKilled()
 {
+    QFETCH(bool, maximumCompression);
+
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
     // Text that takes 7za seconds at maximum compression: however loaded the
@@ -303,12 +316,15 @@ void ArchiveFailuresTest::sevenZipKilled()
                           {QStringLiteral("images/noise.tga"), incompressible(3 << 20, 5)},
                           {QStringLiteral("objects/points.obj"), points}}));
     ObservedRun observed(run);
+    bool compressing = false;
     bool killed = false;
     observed.windows.duringWait = [&] {
-        if (!killed)
+        if (compressing && !killed)
             killed = killSevenZip(run.base() + QStringLiteral("/7za"));
     };
-    observed.expectQuestion(Answer::Yes);
+    observed.windows.expectMessage(QStringLiteral("Compression level"),
+                                   QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo,
+                                   maximumCompression ? Answer::Yes : Answer::No, [&] { compressing = true; });
     observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
 
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());

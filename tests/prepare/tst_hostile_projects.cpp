@@ -187,7 +187,7 @@ void TestHostileProjects::hostileProject_data()
     QTest::newRow("link inside the project to its own folder")
         << project << QStringList{scene, QStringLiteral("images/a.tga"), QStringLiteral("current -> images")}
         << ExpectedBoxes{refused(linkProblems({QStringLiteral(
-               "images: the same folder as current ({project}/images), which the farm would receive twice")}))}
+               "current: the same folder as images ({project}/images), which the farm would receive twice")}))}
         << true << QString() << QStringList{} << QStringList{};
     QTest::newRow("two links to one folder outside")
         << project
@@ -418,7 +418,7 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion_data()
         << QStringLiteral("all -> {base}") << QStringLiteral("all: leads into the KORVObinder directory");
     QTest::newRow("second link to a folder of the project")
         << QStringList{} << QStringLiteral("again -> {project}/scenes")
-        << QStringLiteral("scenes: the same folder as again ({project}/scenes), which the farm would receive twice");
+        << QStringLiteral("again: the same folder as scenes ({project}/scenes), which the farm would receive twice");
 }
 
 void TestHostileProjects::linkMadeDuringCompressionQuestion()

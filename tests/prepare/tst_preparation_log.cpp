@@ -2,6 +2,7 @@
 // exact lines that box and file receive for each report.
 
 #include "archive_run.h"
+#include "prepare/archive_report.h"
 #include "prepare/preparation_log.h"
 
 #include <QFileInfo>
@@ -176,7 +177,7 @@ void PreparationLogTest::successReport()
 
     // The archive folder is shown only once the archive is final, after the log addition.
     QVERIFY(ts.opener.opened.isEmpty());
-    log.showSuccess();
+    ArchiveReport::showReady(session, log);
     QStringList box = successBox(ts.base(), QStringLiteral("My_Scene_final.vul"));
     box.replaceInStrings(QStringLiteral("{seconds}"), secondsText);
     box.replaceInStrings(QStringLiteral("0.00 MB"), sizeText + QStringLiteral(" MB"));
@@ -214,7 +215,7 @@ void PreparationLogTest::failureReport()
         log.markCompressionFinished();
     }
     log.addLine({});
-    log.reportFailure();
+    ArchiveReport::reportFailure(*run.ts.session, log, {});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QCOMPARE(normalised(run.boxLines()), boxHead(compressed) + failureLines);
@@ -241,7 +242,7 @@ void PreparationLogTest::withdrawnSuccess()
     log.addLine({});
     log.reportSuccess(3, run.archive(QStringLiteral("shot.vul")), 2048);
     log.withdrawSuccess();
-    log.reportFailure();
+    ArchiveReport::reportFailure(*run.ts.session, log, {});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QCOMPARE(normalised(run.boxLines()), boxHead(true) + failureLines);
@@ -262,7 +263,7 @@ void PreparationLogTest::logFileCannotBeCreated()
     log.markCompressionFinished();
     log.addLine({});
     log.reportSuccess(3, run.archive(QStringLiteral("shot.vul")), 2048);
-    log.showSuccess();
+    ArchiveReport::showReady(*run.ts.session, log);
 
     QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
     box.replaceInStrings(QStringLiteral("{seconds}"), QStringLiteral("3"));

@@ -3,10 +3,11 @@
 // What the shell's flow tests share: handlers that record their calls instead
 // of preparing projects or opening web pages, and the settings file's bytes.
 
+#include "base/session.h"
 #include "scripted_window_system.h"
 #include "shell/credential_block.h"
 #include "shell/program.h"
-#include "shell/session.h"
+#include "shell/settings.h"
 #include "test_session.h"
 
 #include <QDir>

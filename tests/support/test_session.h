@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/session.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
-#include "shell/session.h"
 
 #include <QTemporaryDir>
 #include <memory>

@@ -1,5 +1,6 @@
 #include "shell/credential_block.h"
 #include "shell/main_window.h"
+#include "shell/program.h"
 #include "update_rig.h"
 
 using Platform::Answer;

@@ -5,7 +5,7 @@
 // update check at a reference server on 127.0.0.1.
 
 #include "background_update_server.h"
-#include "shell/session.h"
+#include "base/session.h"
 #include "test_session.h"
 #include "update/update_client.h"
 

@@ -1,7 +1,6 @@
 #include "archive_sets.h"
 
 #include "compressibility.h"
-#include "platform/file_tree.h"
 #include "platform/paths.h"
 
 namespace {
@@ -27,11 +26,11 @@ bool fitsListFile(QStringView relativePath)
     return true;
 }
 
-ArchiveSets splitProject(const QString &projectDirectory)
+ArchiveSets splitProject(const QString &projectDirectory, const QList<Platform::Files::TreeFile> &files)
 {
     const QString root = Platform::Paths::withTrailingSlash(projectDirectory);
     ArchiveSets sets;
-    for (const Platform::Files::TreeFile &file : Platform::Files::regularFilesBelow(root)) {
+    for (const Platform::Files::TreeFile &file : files) {
         const bool stored =
             fitsListFile(file.relativePath) &&
             Compressibility::judgeFile(root + file.relativePath, file.size) == Compressibility::Verdict::Store;

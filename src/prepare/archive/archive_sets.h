@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/tree_description.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -17,9 +20,10 @@ struct ArchiveSets
     qint64 compressedBytes = 0;
 };
 
-// Decides per file (see Compressibility). Only names that a list file carries
-// unchanged can be stored; the others stay with the compressed set.
-ArchiveSets splitProject(const QString &projectDirectory);
+// Decides per file of the project's description (see Compressibility). Only
+// names that a list file carries unchanged can be stored; the others stay with
+// the compressed set.
+ArchiveSets splitProject(const QString &projectDirectory, const QList<Platform::Files::TreeFile> &files);
 
 // False for names that 7za would read differently from a list file: it ends a
 // name at a line break, trims blanks around it, strips quotes and takes "*" and

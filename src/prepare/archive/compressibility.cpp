@@ -1,8 +1,10 @@
 #include "compressibility.h"
 
-#include "platform/file_tree.h"
+#include "platform/files.h"
 
 #include <QByteArray>
+#include <QIODevice>
+#include <memory>
 
 namespace Compressibility {
 
@@ -26,10 +28,15 @@ bool compresses(QByteArrayView sample)
 
 Verdict judgeFile(const QString &path, qint64 size)
 {
-    if (size < smallestSampledFile)
+    if (size < smallestJudgedFile)
         return Verdict::Compress;
-    const QByteArray sample = Platform::Files::readPiece(path, (size - sampleSize) / 2, sampleSize);
-    if (sample.size() != sampleSize)
+    const bool whole = size < smallestSampledFile;
+    const qint64 count = whole ? size : sampleSize;
+    const std::unique_ptr<QIODevice> file = Platform::Files::openForReading(path);
+    if (!file || (!whole && !file->seek((size - sampleSize) / 2)))
+        return Verdict::Unreadable;
+    const QByteArray sample = file->read(count);
+    if (sample.size() != count)
         return Verdict::Unreadable;
     return compresses(sample) ? Verdict::Compress : Verdict::Store;
 }

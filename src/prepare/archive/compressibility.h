@@ -3,16 +3,18 @@
 #include <QByteArrayView>
 #include <QString>
 
-// Whether a file's content is worth compressing, judged cheaply: by a sample
-// from the middle of a larger file compressed fast, never by reading it whole.
-// Images, video and packed data (PNG, JPEG, compressed EXR or TIFF) do not
-// shrink, and compressing them only costs time.
+// Whether a file's content is worth compressing, judged cheaply: a small file
+// by its whole content compressed fast, a larger one by a sample from its
+// middle, never by reading it whole. Images, video and packed data (PNG, JPEG,
+// compressed EXR or TIFF) do not shrink, and compressing them only costs time.
 namespace Compressibility {
 
-// Smaller files go with the compressed set unread: their time in 7za is small,
-// and a sample of them would be most of the file.
+// Files from this size on are judged by a sample; smaller ones by all they hold.
 inline constexpr qint64 smallestSampledFile = 256 * 1024;
 inline constexpr qint64 sampleSize = 64 * 1024;
+// Below this, a file costs 7za next to nothing and zlib's own overhead would
+// blur the verdict: it goes with the compressed set unread.
+inline constexpr qint64 smallestJudgedFile = 1024;
 
 // True when zlib at its fastest level takes the sample below 97% of its size.
 // 7za's LZMA does better than that on what zlib shrinks at all (a TGA of a

@@ -24,7 +24,7 @@ bool writeListFile(const QString &path, const QStringList &names)
 
 Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWatch &watch)
 {
-    ArchiveSets sets = splitProject(job.projectDirectory);
+    ArchiveSets sets = splitProject(job.projectDirectory, job.files);
     // Without its list, the stored set goes with the compressed one: slower, never incomplete.
     if (!sets.stored.isEmpty() && !writeListFile(job.listFile, sets.stored))
         sets = ArchiveSets{{}, 0, sets.storedBytes + sets.compressedBytes};

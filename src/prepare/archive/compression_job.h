@@ -2,6 +2,7 @@
 
 #include "compression_level.h"
 #include "platform/process.h"
+#include "platform/tree_description.h"
 #include "sevenzip_wait.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ struct CompressionJob
 {
     QString sevenZip;
     QString projectDirectory;
+    // The project's files as its description lists them.
+    QList<Platform::Files::TreeFile> files;
     // The archive as 7za writes it: its extension chooses the format.
     QString writtenName;
     CompressionLevel level = CompressionLevel::Maximum;

@@ -13,6 +13,9 @@ constexpr int firstFollowingVersion = 21;
 // and on is no 7za.
 constexpr qsizetype bannerLimit = 64 * 1024;
 
+// A 7za prints its banner at once; one that has not ended by then never answers.
+constexpr int bannerTimeLimitMilliseconds = 5000;
+
 } // namespace
 
 SevenZipKind sevenZipKindOfBanner(QByteArrayView banner)
@@ -35,12 +38,14 @@ SevenZipKind sevenZipKindOfBanner(QByteArrayView banner)
 SevenZipKind readSevenZipKind(const QString &sevenZip, const QString &workingDirectory, const JobWatch &watch)
 {
     QByteArray banner;
-    const Platform::ProcessResult result =
-        runSevenZip(sevenZip, {}, workingDirectory, watch, [&](const QByteArray &output) {
+    const Platform::ProcessResult result = runSevenZip(
+        sevenZip, {}, workingDirectory, watch,
+        [&](const QByteArray &output) {
             if (banner.size() < bannerLimit)
                 banner += output;
-        });
-    if (!result.started)
+        },
+        bannerTimeLimitMilliseconds);
+    if (!result.started || result.timedOut)
         return SevenZipKind::NotStarted;
     return sevenZipKindOfBanner(banner);
 }

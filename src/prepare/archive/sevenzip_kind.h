@@ -14,7 +14,7 @@
 // what a link points to unless given "-snl", and refuses "-l".
 enum class SevenZipKind
 {
-    // Cannot be started at all.
+    // Cannot be started at all, or does not answer.
     NotStarted,
     // Its banner names neither kind: links might reach the farm as links.
     Unknown,
@@ -25,7 +25,8 @@ enum class SevenZipKind
 // Tells the kind from what 7za prints when started without arguments.
 SevenZipKind sevenZipKindOfBanner(QByteArrayView banner);
 
-// Starts the 7za once without arguments and reads its banner.
+// Starts the 7za once without arguments and reads its banner, the window kept
+// alive meanwhile; a 7za that has not ended within a few seconds is stopped.
 SevenZipKind readSevenZipKind(const QString &sevenZip, const QString &workingDirectory, const JobWatch &watch);
 
 // The switches every run of a 7za of that kind gets, so that it packs what links

@@ -1,5 +1,7 @@
 #include "sevenzip_wait.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 // How long one wait on 7za lasts at most before the window is repainted: short
@@ -11,8 +13,9 @@ constexpr int repaintIntervalMilliseconds = 25;
 
 Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &arguments,
                                     const QString &workingDirectory, const JobWatch &watch,
-                                    const std::function<void(const QByteArray &)> &output)
+                                    const std::function<void(const QByteArray &)> &output, int timeLimitMilliseconds)
 {
+    const QDeadlineTimer deadline(timeLimitMilliseconds);
     Platform::ChildProcess process;
     if (!process.start(sevenZip, arguments, workingDirectory,
                        output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded))
@@ -26,6 +29,10 @@ Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &
         follow();
         if (watch.keepWindowAlive)
             watch.keepWindowAlive();
+        if (deadline.hasExpired()) {
+            process.stop();
+            break;
+        }
     }
     follow();
     return process.result();

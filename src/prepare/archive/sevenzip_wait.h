@@ -17,9 +17,13 @@ struct JobWatch
     int progressMaximum = 100;
 };
 
+inline constexpr int noTimeLimit = -1;
+
 // Runs 7za to its end, the window kept alive between its outputs; `output`
 // receives what it writes on its standard output, piece by piece. A program
-// that cannot be started gives a result whose `started` is false.
+// that cannot be started gives a result whose `started` is false; one still
+// running after `timeLimitMilliseconds` is stopped, its result `timedOut`.
 Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &arguments,
                                     const QString &workingDirectory, const JobWatch &watch,
-                                    const std::function<void(const QByteArray &)> &output = {});
+                                    const std::function<void(const QByteArray &)> &output = {},
+                                    int timeLimitMilliseconds = noTimeLimit);

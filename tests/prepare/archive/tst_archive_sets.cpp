@@ -109,8 +109,12 @@ void ArchiveSetsTest::content_data()
     QTest::newRow("uncompressed TGA of a photograph") << targaImage(photograph(400, 300)) << Verdict::Compress;
     QTest::newRow("scene text") << sceneText(sampledSize) << Verdict::Compress;
     QTest::newRow("mesh as floats") << meshPoints(sampledSize) << Verdict::Compress;
-    QTest::newRow("small random file goes unread")
-        << incompressible(Compressibility::smallestSampledFile - 1, 2) << Verdict::Compress;
+    QTest::newRow("small random file judged whole")
+        << incompressible(Compressibility::smallestSampledFile - 1, 2) << Verdict::Store;
+    QTest::newRow("random file of a few kilobytes") << incompressible(3000, 4) << Verdict::Store;
+    QTest::newRow("small scene text") << sceneText(3000) << Verdict::Compress;
+    QTest::newRow("tiny random file goes unread")
+        << incompressible(Compressibility::smallestJudgedFile - 1, 6) << Verdict::Compress;
     QTest::newRow("random bytes after a compressible head")
         << sceneText(Compressibility::sampleSize) + incompressible(sampledSize, 3) << Verdict::Store;
 }

@@ -3,6 +3,7 @@
 
 #include "archive_run.h"
 #include "platform/process.h"
+#include "platform/tree_description.h"
 #include "prepare/archive/archive_sets.h"
 #include "prepare/archive/compression_runs.h"
 #include "prepare/archive/sevenzip_progress.h"
@@ -106,13 +107,16 @@ void CompressionRunsTest::bothSetsInOneArchive()
     QVERIFY(QFile::link(root.path() + QStringLiteral("/library"), project + QStringLiteral("linked library")));
     QVERIFY(QFile::link(root.path() + QStringLiteral("/nowhere"), project + QStringLiteral("dangling.exr")));
 
-    const ArchiveSets sets = splitProject(project);
+    const ArchiveSets sets = splitProject(
+        project,
+        Platform::Files::describeTree(project, [](const Platform::Files::FollowedLink &) { return true; }).files);
     QStringList stored = sets.stored;
     stored.sort();
+    // A plate reached through a link to a folder is stored like any other.
     QCOMPARE(stored, (QStringList{QStringLiteral("-lead.png"), QStringLiteral("emoji \U0001F3AC/plate.jpg"),
                                   QStringLiteral("images/linked plate.exr"), QStringLiteral("images/noise.exr"),
-                                  QStringLiteral("starX.png")}));
-    QCOMPARE(sets.storedBytes, 5 * sampledSize);
+                                  QStringLiteral("linked library/plate.exr"), QStringLiteral("starX.png")}));
+    QCOMPARE(sets.storedBytes, 6 * sampledSize);
     // The dangling link stays with 7za's walk, which reports it; this run packs what is there.
     QVERIFY(QFile::remove(project + QStringLiteral("dangling.exr")));
 

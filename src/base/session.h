@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application_profile.h"
+#include "main_window_gadgets.h"
 #include "main_window_port.h"
 #include "platform/app_context.h"
 #include "settings.h"

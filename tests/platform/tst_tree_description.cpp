@@ -1,10 +1,15 @@
-#include "platform/link_walk.h"
+#include "platform/tree_description.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using Platform::Files::FollowedLink;
 
@@ -52,9 +57,55 @@ QString kindName(FollowedLink::Kind kind)
     return {};
 }
 
+// Makes what the layout's special entries stand for: "name|" a named pipe,
+// "name=" a socket, and "\\xff" in a name the byte 0xFF, which is no UTF-8.
+bool makeSpecial(const QString &root, const QString &entry)
+{
+    if (entry.endsWith(u'|'))
+        return ::mkfifo(QFile::encodeName(root + u'/' + entry.chopped(1)).constData(), 0600) == 0;
+    if (entry.endsWith(u'=')) {
+        const QByteArray path = QFile::encodeName(root + u'/' + entry.chopped(1));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (size_t(path.size()) >= sizeof address.sun_path)
+            return false;
+        memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        if (socket >= 0)
+            ::close(socket);
+        return bound;
+    }
+    QByteArray name = QFile::encodeName(root + u'/' + entry);
+    name.replace("\\xff", "\xff");
+    QDir().mkpath(QFileInfo(root + u'/' + entry).path());
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return descriptor >= 0 && ::close(descriptor) == 0;
+}
+
+QStringList describedAs(const Platform::Files::TreeDescription &description)
+{
+    using Platform::Files::OddEntry;
+    QStringList lines;
+    for (const Platform::Files::TreeFile &file : description.files)
+        lines.append(file.relativePath + QStringLiteral(" file %1").arg(file.size));
+    for (const QString &folder : description.folders)
+        lines.append(folder + QStringLiteral(" folder"));
+    for (const FollowedLink &link : description.links)
+        lines.append(link.path + u' ' + kindName(link.kind));
+    for (const OddEntry &entry : description.oddEntries) {
+        const QString kind = entry.kind == OddEntry::Kind::Pipe     ? QStringLiteral("pipe")
+                             : entry.kind == OddEntry::Kind::Socket ? QStringLiteral("socket")
+                             : entry.kind == OddEntry::Kind::Device ? QStringLiteral("device")
+                                                                    : QStringLiteral("not UTF-8");
+        lines.append(entry.path + u' ' + kind);
+    }
+    return lines;
+}
+
 } // namespace
 
-class TestLinkWalk : public QObject
+class TestTreeDescription : public QObject
 {
     Q_OBJECT
 
@@ -63,10 +114,12 @@ private Q_SLOTS:
     void walk();
     void declinedLinkIsNotEntered();
     void missingRootWalksNothing();
+    void description_data();
+    void description();
 };
 
 // Every link the walk meets, as "path kind", in the order met.
-void TestLinkWalk::walk_data()
+void TestTreeDescription::walk_data()
 {
     QTest::addColumn<QStringList>("layout");
     QTest::addColumn<QStringList>("expected");
@@ -84,9 +137,10 @@ void TestLinkWalk::walk_data()
     QTest::newRow("relative link inside the tree to a folder walked before")
         << QStringList{QStringLiteral("images/a.tga"), QStringLiteral("shortcut -> images")}
         << QStringList{QStringLiteral("shortcut again as images")};
+    // The link is the entry to change, never the real folder.
     QTest::newRow("folder met after a link led into it")
         << QStringList{QStringLiteral("b/a.tga"), QStringLiteral("a -> b")}
-        << QStringList{QStringLiteral("a directory"), QStringLiteral("b again as a")};
+        << QStringList{QStringLiteral("a directory"), QStringLiteral("a again as b")};
     QTest::newRow("link to a folder inside one walked before")
         << QStringList{QStringLiteral("{outside}/lib/deep/metal.tga"), QStringLiteral("one -> {outside}/lib"),
                        QStringLiteral("two -> {outside}/lib/deep")}
@@ -138,7 +192,7 @@ void TestLinkWalk::walk_data()
                                << QStringList{QStringLiteral("-n\nx file")};
 }
 
-void TestLinkWalk::walk()
+void TestTreeDescription::walk()
 {
     QFETCH(QStringList, layout);
     QFETCH(QStringList, expected);
@@ -150,7 +204,7 @@ void TestLinkWalk::walk()
     QVERIFY(build(root, outside, layout));
 
     QStringList met;
-    Platform::Files::walkFollowingLinks(root + u'/', [&](const FollowedLink &link) {
+    (void)Platform::Files::describeTree(root + u'/', [&](const FollowedLink &link) {
         met.append(
             link.path + u' ' + kindName(link.kind) +
             (link.kind == FollowedLink::Kind::ReachedAgain ? QStringLiteral(" as ") + link.firstPath : QString()));
@@ -166,7 +220,7 @@ void TestLinkWalk::walk()
     QCOMPARE(met, expected);
 }
 
-void TestLinkWalk::declinedLinkIsNotEntered()
+void TestTreeDescription::declinedLinkIsNotEntered()
 {
     QTemporaryDir temporary;
     const QString root = temporary.path() + QStringLiteral("/project");
@@ -177,7 +231,7 @@ void TestLinkWalk::declinedLinkIsNotEntered()
                    QStringLiteral("followed -> {outside}/lib")}));
 
     QStringList met;
-    Platform::Files::walkFollowingLinks(root, [&](const FollowedLink &link) {
+    (void)Platform::Files::describeTree(root, [&](const FollowedLink &link) {
         met.append(link.path);
         return link.path != QLatin1String("declined");
     });
@@ -185,16 +239,69 @@ void TestLinkWalk::declinedLinkIsNotEntered()
              (QStringList{QStringLiteral("declined"), QStringLiteral("followed"), QStringLiteral("followed/gone")}));
 }
 
-void TestLinkWalk::missingRootWalksNothing()
+void TestTreeDescription::missingRootWalksNothing()
 {
     QTemporaryDir temporary;
     int calls = 0;
-    Platform::Files::walkFollowingLinks(temporary.path() + QStringLiteral("/missing"), [&](const FollowedLink &) {
+    (void)Platform::Files::describeTree(temporary.path() + QStringLiteral("/missing"), [&](const FollowedLink &) {
         ++calls;
         return true;
     });
     QCOMPARE(calls, 0);
 }
 
-QTEST_GUILESS_MAIN(TestLinkWalk)
-#include "tst_link_walk.moc"
+// What the one walk describes: every file with its size (a link to a file as
+// that file, files through a link to a folder too), every folder, every link,
+// and what cannot be packed. Sizes are those of build()'s one-byte files.
+void TestTreeDescription::description_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("special");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("files and folders, hidden ones too")
+        << QStringList{QStringLiteral("scenes/shot.lws"), QStringLiteral(".hidden"), QStringLiteral("empty/")}
+        << QStringList{}
+        << QStringList{QStringLiteral(".hidden file 1"), QStringLiteral("scenes/shot.lws file 1"),
+                       QStringLiteral("empty folder"), QStringLiteral("scenes folder")};
+    QTest::newRow("files through a link to a folder outside")
+        << QStringList{QStringLiteral("{outside}/lib/wood.tga"), QStringLiteral("textures -> {outside}/lib")}
+        << QStringList{}
+        << QStringList{QStringLiteral("textures/wood.tga file 1"), QStringLiteral("textures folder"),
+                       QStringLiteral("textures directory")};
+    QTest::newRow("link to a file as the file")
+        << QStringList{QStringLiteral("{outside}/tex.tga"), QStringLiteral("tex.tga -> {outside}/tex.tga")}
+        << QStringList{} << QStringList{QStringLiteral("tex.tga file 1"), QStringLiteral("tex.tga file")};
+    QTest::newRow("named pipe") << QStringList{QStringLiteral("a.txt")} << QStringList{QStringLiteral("fifo|")}
+                                << QStringList{QStringLiteral("a.txt file 1"), QStringLiteral("fifo pipe")};
+    QTest::newRow("link to a named pipe outside")
+        << QStringList{QStringLiteral("fifo -> {root}/../outside/fifo")}
+        << QStringList{QStringLiteral("../outside/fifo|")}
+        << QStringList{QStringLiteral("fifo file"), QStringLiteral("fifo pipe")};
+    QTest::newRow("socket") << QStringList{} << QStringList{QStringLiteral("s=")}
+                            << QStringList{QStringLiteral("s socket")};
+    QTest::newRow("device through a link") << QStringList{QStringLiteral("zero -> /dev/null")} << QStringList{}
+                                           << QStringList{QStringLiteral("zero file"), QStringLiteral("zero device")};
+    QTest::newRow("name that is not UTF-8, not entered")
+        << QStringList{QStringLiteral("ok.txt")} << QStringList{QStringLiteral("bad\\xff.txt")}
+        << QStringList{QStringLiteral("ok.txt file 1"), QStringLiteral("bad\uFFFD.txt not UTF-8")};
+}
+
+void TestTreeDescription::description()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, special);
+    QFETCH(QStringList, expected);
+
+    QTemporaryDir temporary;
+    const QString root = temporary.path() + QStringLiteral("/project");
+    const QString outside = temporary.path() + QStringLiteral("/outside");
+    QVERIFY(QDir().mkpath(root) && QDir().mkpath(outside));
+    for (const QString &entry : std::as_const(special))
+        QVERIFY2(makeSpecial(root, entry), qPrintable(entry));
+    QVERIFY(build(root, outside, layout));
+    QCOMPARE(describedAs(Platform::Files::describeTree(root, [](const FollowedLink &) { return true; })), expected);
+}
+
+QTEST_GUILESS_MAIN(TestTreeDescription)
+#include "tst_tree_description.moc"

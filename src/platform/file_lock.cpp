@@ -1,0 +1,53 @@
+#include "file_lock.h"
+
+#include "files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::Files {
+
+namespace {
+
+int openLockFile(const QByteArray &name)
+{
+    return ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+}
+
+} // namespace
+
+FileLock::~FileLock()
+{
+    // Closing the descriptor lets go of the lock.
+    if (m_descriptor >= 0)
+        ::close(m_descriptor);
+}
+
+FileLock::Outcome FileLock::take(const QString &path)
+{
+    const QByteArray name = systemPath(path);
+    int descriptor = openLockFile(name);
+    // A link at the name is not ours to follow: it goes, and the file is made anew.
+    struct stat info;
+    if (descriptor < 0 && ::lstat(name.constData(), &info) == 0 && S_ISLNK(info.st_mode) &&
+        ::unlink(name.constData()) == 0)
+        descriptor = openLockFile(name);
+    if (descriptor < 0)
+        return Outcome::Unavailable;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return Outcome::Unavailable;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(descriptor);
+        return held ? Outcome::HeldElsewhere : Outcome::Unavailable;
+    }
+    m_descriptor = descriptor;
+    return Outcome::Taken;
+}
+
+} // namespace Platform::Files

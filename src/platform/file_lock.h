@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace Platform::Files {
+
+// An advisory lock on a file, held by this process until the object goes: two
+// programs that take the same lock never hold it at once. The system lets go of
+// it when the process ends in any way, so a lock left by a killed program is
+// simply taken over.
+class FileLock
+{
+public:
+    enum class Outcome
+    {
+        Taken,
+        // Another process holds it.
+        HeldElsewhere,
+        // No lock file can be made at the name (a folder there, a folder that cannot be written).
+        Unavailable,
+    };
+
+    FileLock() = default;
+    ~FileLock();
+    FileLock(const FileLock &) = delete;
+    FileLock &operator=(const FileLock &) = delete;
+
+    // Opens or creates the lock file without following a link (a link planted at
+    // the name is removed, never what it points to) and takes the lock without
+    // waiting. The file itself is never removed: a program waiting on it would
+    // otherwise lock a file nobody else sees.
+    [[nodiscard]] Outcome take(const QString &path);
+
+private:
+    int m_descriptor = -1;
+};
+
+} // namespace Platform::Files

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Platform::Files {
+
+// A symbolic link met on a walk that follows links.
+struct FollowedLink
+{
+    enum class Kind
+    {
+        File,
+        Directory,
+        // Nothing is there, or the path to it crosses something that is no directory.
+        PointsNowhere,
+        // Leads to a directory that holds the link, or into a chain of links that comes back to itself.
+        Loop,
+        // A directory the walk has already entered under `firstPath`: reached again through a link, or
+        // met as a real folder after a link led to it (then `path` is that link and `firstPath` the
+        // real folder). A program that follows links reads it twice.
+        ReachedAgain,
+    };
+
+    // Below the walk's root, "/"-separated, as a program that follows links sees it.
+    QString path;
+    // The canonical path of what the link points to; empty for PointsNowhere and
+    // for a chain of links.
+    QString target;
+    Kind kind = Kind::File;
+    // For ReachedAgain: the other path of the same directory.
+    QString firstPath;
+
+    friend bool operator==(const FollowedLink &, const FollowedLink &) = default;
+};
+
+// A regular file, or a link to one, with the size of the file.
+struct TreeFile
+{
+    // Below the walked directory, "/"-separated, without a leading "/".
+    QString relativePath;
+    qint64 size = 0;
+
+    friend bool operator==(const TreeFile &, const TreeFile &) = default;
+};
+
+// An entry that is neither a regular file nor a directory, or whose name a
+// packer cannot carry; a link to such a thing counts as the thing.
+struct OddEntry
+{
+    enum class Kind
+    {
+        Pipe,
+        Socket,
+        Device,
+        // The name is no valid UTF-8; `path` shows the bad bytes as U+FFFD.
+        NameNotUtf8,
+    };
+
+    QString path;
+    Kind kind = Kind::Pipe;
+
+    friend bool operator==(const OddEntry &, const OddEntry &) = default;
+};
+
+// Everything below a directory as a program that reads it and follows its
+// links sees it, each list in the order the walk met its entries (names in
+// byte order).
+struct TreeDescription
+{
+    QList<TreeFile> files;
+    // Every directory entered below the root, links to directories included.
+    QStringList folders;
+    // Every link met, followed or not.
+    QList<FollowedLink> links;
+    QList<OddEntry> oddEntries;
+
+    friend bool operator==(const TreeDescription &, const TreeDescription &) = default;
+};
+
+// Walks everything below `root` once. Every link goes to `follow`; a link to a
+// file or directory is taken in only when `follow` returns true, and never a
+// Loop. Every directory is entered once, remembered by device and inode, so the
+// walk ends on any tree and takes time in proportion to what it holds; a second
+// way into an entered directory is reported as ReachedAgain and not followed,
+// and a directory mounted inside itself is reported as a Loop. An entry whose
+// name is no valid UTF-8 is not entered. What cannot be read is passed over.
+TreeDescription describeTree(const QString &root, const std::function<bool(const FollowedLink &)> &follow);
+
+} // namespace Platform::Files

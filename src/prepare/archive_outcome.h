@@ -1,0 +1,87 @@
+#pragma once
+
+#include "archive/archive_check.h"
+#include "archive/compression_level.h"
+#include "platform/process.h"
+#include "project_scope.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <variant>
+
+// What one archive-building run came to, kept typed until the report turns it
+// into log lines and the one box (archive_report.h).
+namespace ArchiveOutcome {
+
+// There is no 7za in the base directory.
+struct SevenZipMissing
+{
+};
+
+// Its banner names no kind the program knows: links might reach the farm as links.
+struct SevenZipUnknown
+{
+};
+
+// It cannot be started, or does not answer.
+struct SevenZipNotStarted
+{
+};
+
+// Walked as 7za was about to read it, the project could not be packed whole.
+struct ProjectRefused
+{
+    QString projectDirectory;
+    QList<ProjectScope::Problem> problems;
+};
+
+// 7za ended with an error, or was stopped; its archive misses what it could not read.
+struct SevenZipFailed
+{
+    Platform::ProcessResult result;
+};
+
+// 7za ended well and wrote nothing.
+struct NothingWritten
+{
+};
+
+// Walked again once 7za had finished, the project was not the one 7za was given.
+struct ProjectChanged
+{
+    QString entry;
+};
+
+// The archive does not hold what it should.
+struct ArchiveNotWhole
+{
+    ArchiveCheck check;
+};
+
+// The whole archive could not take its name.
+struct NotRenamed
+{
+};
+
+// 7za has written the project, unchanged meanwhile, under the partial name.
+struct Packed
+{
+    CompressionLevel level = CompressionLevel::Maximum;
+    QString partialName;
+    QStringList linkSwitches;
+    QList<ListedFile> files;
+    qint64 elapsedMilliseconds = 0;
+};
+
+// The archive is whole and final.
+struct Ready
+{
+    QString archivePath;
+    bool logAdded = false;
+};
+
+using Outcome = std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, SevenZipFailed,
+                             NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed, Packed, Ready>;
+
+} // namespace ArchiveOutcome

@@ -1,0 +1,135 @@
+#include "archive_report.h"
+
+#include "archive_messages.h"
+#include "base/base_directory.h"
+#include "base/session.h"
+#include "listed_lines.h"
+#include "platform/desktop_opener.h"
+#include "platform/files.h"
+#include "preparation_log.h"
+#include "project_refusal.h"
+
+namespace Text = ArchiveMessages;
+namespace Outcome = ArchiveOutcome;
+
+namespace ArchiveReport {
+
+namespace {
+
+template <class... Handlers>
+struct Overloaded : Handlers...
+{
+    using Handlers::operator()...;
+};
+
+// What 7za said about its failure, so that the user sees which file was the problem.
+QStringList sevenZipFailure(const Platform::ProcessResult &result)
+{
+    if (!result.started)
+        return {Text::sevenZipNotStarted.toString()};
+    QStringList lines = QString::fromUtf8(result.errorOutput).split(u'\n');
+    for (QString &line : lines) {
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.front().isEmpty())
+        lines.removeFirst();
+    while (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    lines.prepend(result.crashed ? Text::sevenZipStopped.toString()
+                                 : Text::sevenZipExitCode.toString().arg(result.exitCode));
+    return lines;
+}
+
+// The first files where the archive and the project part.
+QStringList checkFailure(const ArchiveCheck &check)
+{
+    if (!check.listed)
+        return {Text::archiveNotReadable.toString()};
+    QStringList differences;
+    for (const ArchiveDifference &difference : check.differences) {
+        const QStringView form = difference.kind == ArchiveDifference::Kind::Missing     ? Text::differenceMissing
+                                 : difference.kind == ArchiveDifference::Kind::OtherSize ? Text::differenceOtherSize
+                                                                                         : Text::differenceUnexpected;
+        differences.append(form.toString().arg(difference.path));
+    }
+    return QStringList{Text::archiveDiffers.toString()} +
+           ListedLines::firstLines(differences, Text::differencesShown,
+                                   [](qsizetype more) { return Text::differencesMore.toString().arg(more); });
+}
+
+// The box that comes before the failure report, where the failure has one of its own.
+void showOwnBox(Session &session, const Outcome::Outcome &outcome)
+{
+    std::visit(Overloaded{
+                   [&](const Outcome::SevenZipMissing &) { Boxes::show(session.windows, Text::sevenZipMissing); },
+                   [&](const Outcome::SevenZipUnknown &) { Boxes::show(session.windows, Text::sevenZipUnknown); },
+                   [&](const Outcome::ProjectRefused &refused) {
+                       ProjectRefusal::show(session, refused.projectDirectory, refused.problems);
+                   },
+                   [](const auto &) {},
+               },
+               outcome);
+}
+
+// Why the run failed, for the log; empty where the box said it.
+QStringList failureLines(const Outcome::Outcome &outcome)
+{
+    return std::visit(
+        Overloaded{
+            [](const Outcome::SevenZipNotStarted &) { return QStringList{Text::sevenZipNotStarted.toString()}; },
+            [](const Outcome::SevenZipFailed &failed) { return sevenZipFailure(failed.result); },
+            [](const Outcome::ProjectChanged &changed) {
+                return QStringList{Text::projectChanged.toString(), Text::changedEntry.toString().arg(changed.entry)};
+            },
+            [](const Outcome::ArchiveNotWhole &notWhole) { return checkFailure(notWhole.check); },
+            [](const auto &) { return QStringList(); },
+        },
+        outcome);
+}
+
+} // namespace
+
+void writeSuccess(PreparationLog &log, const Outcome::Packed &packed, const QString &archivePath)
+{
+    log.reportSuccess(packed.elapsedMilliseconds / 1000, archivePath, Platform::Files::fileSize(packed.partialName));
+}
+
+void report(Session &session, PreparationLog &log, const Outcome::Outcome &outcome)
+{
+    if (const auto *ready = std::get_if<Outcome::Ready>(&outcome)) {
+        showReady(session, log);
+        if (ready->logAdded)
+            (void)Platform::Files::deleteFile(log.filePath()); // a log left behind is made anew next time
+        else
+            log.reportLogNotAdded();
+        return;
+    }
+    showOwnBox(session, outcome);
+    reportFailure(session, log, failureLines(outcome));
+}
+
+void reportFailure(Session &session, PreparationLog &log, const QStringList &lines)
+{
+    if (log.successPending())
+        log.withdrawSuccess();
+    for (const QString &line : lines)
+        log.addLine(line);
+    if (!lines.isEmpty())
+        log.addLine({});
+    log.reportFailure();
+    Boxes::show(session.windows, Text::compressionFailed);
+}
+
+void showReady(Session &session, PreparationLog &log)
+{
+    log.showSuccess();
+    session.opener.open(session.context.baseDirectory + BaseDirectory::archiveFolder);
+}
+
+void reportAnotherPreparation(Session &session)
+{
+    Boxes::show(session.windows, Text::anotherPreparation);
+}
+
+} // namespace ArchiveReport
