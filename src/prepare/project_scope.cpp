@@ -3,7 +3,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
-#include <algorithm>
+#include <QMap>
 
 namespace Files = Platform::Files;
 
@@ -44,16 +44,20 @@ ProjectScope::Problem::Kind problemKind(Files::OddEntry::Kind kind)
     return Kind::NameNotUtf8;
 }
 
-// The first path of two lists in walk order whose entries differ, or where one list ends first.
-template <typename Entry, typename PathOf>
-std::optional<QString> firstOf(const QList<Entry> &before, const QList<Entry> &after, PathOf pathOf)
+// Every path of a description with what lies there, sorted by path: a link to a
+// file is both its link and its file.
+QMap<QString, QString> entriesByPath(const Files::TreeDescription &tree)
 {
-    const auto [left, right] = std::mismatch(before.cbegin(), before.cend(), after.cbegin(), after.cend());
-    if (left != before.cend())
-        return pathOf(*left);
-    if (right != after.cend())
-        return pathOf(*right);
-    return std::nullopt;
+    QMap<QString, QString> entries;
+    for (const Files::TreeFile &file : tree.files)
+        entries[file.relativePath] += QStringLiteral("file %1;").arg(file.size);
+    for (const QString &folder : tree.folders)
+        entries[folder] += QStringLiteral("folder;");
+    for (const Files::FollowedLink &link : tree.links)
+        entries[link.path] += QStringLiteral("link %1 %2 %3;").arg(int(link.kind)).arg(link.target, link.firstPath);
+    for (const Files::OddEntry &entry : tree.oddEntries)
+        entries[entry.path] += QStringLiteral("odd %1;").arg(int(entry.kind));
+    return entries;
 }
 
 } // namespace
@@ -116,17 +120,24 @@ ProjectDescription describe(const QString &projectDirectory, const QString &base
 
 std::optional<QString> firstDifference(const ProjectDescription &before, const ProjectDescription &after)
 {
-    const Files::TreeDescription &old = before.tree;
-    const Files::TreeDescription &now = after.tree;
-    std::optional<QString> path =
-        firstOf(old.files, now.files, [](const Files::TreeFile &file) { return file.relativePath; });
-    if (!path)
-        path = firstOf(old.links, now.links, [](const Files::FollowedLink &link) { return link.path; });
-    if (!path)
-        path = firstOf(old.folders, now.folders, [](const QString &folder) { return folder; });
-    if (!path)
-        path = firstOf(old.oddEntries, now.oddEntries, [](const Files::OddEntry &entry) { return entry.path; });
-    return path;
+    if (before.tree == after.tree)
+        return std::nullopt;
+    const QMap<QString, QString> old = entriesByPath(before.tree);
+    const QMap<QString, QString> now = entriesByPath(after.tree);
+    auto left = old.cbegin();
+    auto right = now.cbegin();
+    while (left != old.cend() || right != now.cend()) {
+        if (right == now.cend() || (left != old.cend() && left.key() < right.key()))
+            return left.key();
+        if (left == old.cend() || right.key() < left.key())
+            return right.key();
+        if (left.value() != right.value())
+            return left.key();
+        ++left;
+        ++right;
+    }
+    // Alike path by path, met in another order: the first entry of the walk names it.
+    return before.tree.files.isEmpty() ? QString() : before.tree.files.first().relativePath;
 }
 
 } // namespace ProjectScope

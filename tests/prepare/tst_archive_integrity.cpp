@@ -149,6 +149,8 @@ enum class Outcome
     BrokenByLog,
     Failure,
     Refused,
+    // No question asked: 7za never answered.
+    Silent,
 };
 
 } // namespace
@@ -171,6 +173,9 @@ private Q_SLOTS:
     void hostileRuns_data();
     void hostileRuns();
     void killedDuringFirstRun();
+    void changedWhileSevenZipRuns_data();
+    void changedWhileSevenZipRuns();
+    void secondPreparationWaits();
     void shownWhenFinal();
 };
 
@@ -343,6 +348,9 @@ void ArchiveIntegrityTest::hostileRuns_data()
                        QStringLiteral("   missing: KORVObinder.log"), QStringLiteral("   missing: images/noise.exr"),
                        QString()};
     QTest::newRow("stand-in of an unknown kind") << "unknown kind" << true << Outcome::Refused << QStringList();
+    QTest::newRow("stand-in hangs on its banner")
+        << "hangs on banner" << true << Outcome::Silent
+        << QStringList{QStringLiteral("7za could not be started."), QString()};
 }
 
 void ArchiveIntegrityTest::hostileRuns()
@@ -369,6 +377,8 @@ void ArchiveIntegrityTest::hostileRuns()
                                         "' d \"$2\" images/noise.exr >/dev/null; exit 0;; esac; done"));
     else if (hostile == QLatin1String("unknown kind"))
         QVERIFY(installStandIn(run, "[ $# -eq 0 ] && { echo 'Archiver 2.0'; exit 0; }"));
+    else if (hostile == QLatin1String("hangs on banner"))
+        QVERIFY(installStandIn(run, "[ $# -eq 0 ] && exec sleep 600"));
     if (hostile == QLatin1String("stale partial")) {
         QVERIFY(writeFile(run.ts.scratch() + QStringLiteral("/old/gone.txt"), "an earlier project's file"));
         QCOMPARE(QProcess::execute(sevenZipProgram(), {QStringLiteral("a"), run.archive(maximumPartial),
@@ -387,9 +397,10 @@ void ArchiveIntegrityTest::hostileRuns()
     };
     if (outcome == Outcome::Refused)
         observed.windows.expectMessage(errorTitle, unknownKindText, Buttons::Ok);
-    else
+    else if (outcome != Outcome::Silent)
         observed.expectQuestion(maximumCompression ? Answer::Yes : Answer::No);
-    if (outcome == Outcome::Failure || outcome == Outcome::Refused || outcome == Outcome::BrokenByLog)
+    if (outcome == Outcome::Failure || outcome == Outcome::Refused || outcome == Outcome::BrokenByLog ||
+        outcome == Outcome::Silent)
         observed.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
     ArchiveBuilder::buildArchive(observed.session, run.project, scene, run.profile());
 
@@ -430,6 +441,7 @@ void ArchiveIntegrityTest::hostileRuns()
     }
     case Outcome::Failure:
     case Outcome::Refused:
+    case Outcome::Silent:
         QCOMPARE(box.first(boxHead(outcome == Outcome::Failure).size()), boxHead(outcome == Outcome::Failure));
         QCOMPARE(box.mid(boxHead(outcome == Outcome::Failure).size()), said + failureLines);
         QCOMPARE(archiveFolder, QStringList());
@@ -471,10 +483,105 @@ void ArchiveIntegrityTest::killedDuringFirstRun()
     QCOMPARE(snapshot(run.project), projectBefore);
     QCOMPARE(snapshot(run.outside), outsideBefore);
 
+    // The killed program's lock is left behind and taken over.
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/KORVObinder.lock")));
     run.expectQuestion(Answer::Yes);
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System), QStringList{archiveName});
+    QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
+}
+
+// What changes in the project while 7za packs it: 7za may have packed it half or
+// not at all, or followed a new link into the base directory and packed the
+// login and password. The project walked again once 7za has ended names the
+// entry, and the run fails as a failed compression does, the archive removed.
+void ArchiveIntegrityTest::changedWhileSevenZipRuns_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("link into the base directory")
+        << QByteArray("ln -s \"$KORVO_BASE\" \"$KORVO_PROJECT/all\"") << QStringLiteral("all");
+    QTest::newRow("file added") << QByteArray("echo new > \"$KORVO_PROJECT/images/new.txt\"")
+                                << QStringLiteral("images/new.txt");
+    QTest::newRow("file grows") << QByteArray("echo more >> \"$KORVO_PROJECT/objects/ship.lwo\"")
+                                << QStringLiteral("objects/ship.lwo");
+    QTest::newRow("file removed") << QByteArray("rm \"$KORVO_PROJECT/objects/ship.lwo\"")
+                                  << QStringLiteral("objects/ship.lwo");
+    QTest::newRow("named pipe made") << QByteArray("mkfifo \"$KORVO_PROJECT/images/pipe\"")
+                                     << QStringLiteral("images/pipe");
+}
+
+void ArchiveIntegrityTest::changedWhileSevenZipRuns()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(QString, entry);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(writeFile(run.base() + QStringLiteral("/KORVObinder.ini"), "login and password"));
+    // The change is made by the first compressing run as it starts, before the real 7za reads anything.
+    const QByteArray project = QFile::encodeName(run.project.chopped(1));
+    QVERIFY(installStandIn(
+        run, "KORVO_BASE='" + QFile::encodeName(run.base()) + "'; KORVO_PROJECT='" + project +
+                 "'\n[ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ] && { : > \"$KORVO_BASE/changed\"; " + change +
+                 "; }"));
+    const QMap<QString, QByteArray> outsideBefore = snapshot(run.outside);
+
+    run.expectQuestion(Answer::Yes);
+    run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
+    const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
+                                          "not hold it as it is:"),
+                           QStringLiteral("   changed: ") + entry, QString()};
+    QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+    QCOMPARE(normalised(fileLines(readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log")))),
+             fileHead(true) + said + failureLines);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(run.ts.opener.opened.isEmpty());
+    QCOMPARE(snapshot(run.outside), outsideBefore);
+}
+
+// A second program preparing in the same base directory finds the first one's
+// lock: it says so and deletes nothing, and the first one ends with its whole archive.
+void ArchiveIntegrityTest::secondPreparationWaits()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    QVERIFY(writeFile(run.project + QStringLiteral("scenes/long.lws"), slowToCompress(4 << 20)));
+    run.files.insert(QStringLiteral("scenes/long.lws"), readFile(run.project + QStringLiteral("scenes/long.lws")));
+    QVERIFY(writeFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log"), "an earlier failure\n"));
+
+    QProcess first;
+    first.setProcessChannelMode(QProcess::ForwardedChannels);
+    first.start(QStringLiteral(KORVO_PREPARATION_CHILD), {run.base(), run.project, scene});
+    QVERIFY(first.waitForStarted());
+    const QString partial = run.archive(maximumPartial);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    const QByteArray firstLog = readFile(run.base() + QStringLiteral("/KORVObinder.log"));
+
+    run.ts.windows.expectMessage(errorTitle,
+                                 QStringLiteral("Another KORVObinder is preparing a project. Please wait until it has "
+                                                "finished."),
+                                 Buttons::Ok);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(run.boxLines().isEmpty());
+    QVERIFY(QFileInfo(partial).size() > 0);
+    QVERIFY(readFile(run.base() + QStringLiteral("/KORVObinder.log")).startsWith(firstLog));
+    QCOMPARE(readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log")), QByteArray("an earlier failure\n"));
+    QVERIFY(run.ts.opener.opened.isEmpty());
+    for (int gadget : busyGadgets + keptGadgets)
+        QVERIFY(run.ts.windows.isEnabled(gadget));
+
+    QVERIFY(first.waitForFinished(120000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
     QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
 }
 

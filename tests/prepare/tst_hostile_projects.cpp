@@ -14,7 +14,14 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace ArchiveTest;
 
@@ -59,9 +66,35 @@ void expectVersionQuestion(TestSession &ts)
                              Answer::Yes);
 }
 
+// A file whose name holds the byte 0xFF, which is no UTF-8, where "\\xff" is written.
+bool makeFileWithByteName(const QString &path)
+{
+    QByteArray name = QFile::encodeName(path);
+    name.replace("\\xff", "\xff");
+    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    return descriptor >= 0 && ::write(descriptor, "x", 1) == 1 && ::close(descriptor) == 0;
+}
+
+bool makeSocket(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (size_t(name.size()) >= sizeof address.sun_path)
+        return false;
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (socket >= 0)
+        ::close(socket);
+    return bound;
+}
+
 // Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
-// anything else a file holding its own name, so that every file's bytes tell
-// where they came from. Relative names lie in the project directory.
+// "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
+// name holds a byte that is no UTF-8, anything else a file holding its own
+// name, so that every file's bytes tell where they came from. Relative names
+// lie in the project directory.
 bool lay(const Places &places, const QStringList &layout)
 {
     for (const QString &raw : layout) {
@@ -70,7 +103,13 @@ bool lay(const Places &places, const QStringList &layout)
         const QString path = name.startsWith(u'/') ? name : places.project + u'/' + name;
         QDir().mkpath(QFileInfo(path).path());
         bool made = false;
-        if (entry.contains(QStringLiteral(" -> ")))
+        if (entry.endsWith(u'|'))
+            made = ::mkfifo(QFile::encodeName(path.chopped(1)).constData(), 0600) == 0;
+        else if (entry.endsWith(u'='))
+            made = makeSocket(path.chopped(1));
+        else if (entry.contains(QStringLiteral("\\xff")))
+            made = makeFileWithByteName(path);
+        else if (entry.contains(QStringLiteral(" -> ")))
             made = QFile::link(entry.section(QStringLiteral(" -> "), 1), path);
         else if (entry.endsWith(u'/'))
             made = QDir().mkpath(path);
@@ -97,6 +136,8 @@ QMap<QString, QByteArray> snapshot(const QString &directory)
             entries.insert(name, "link to " + QFile::encodeName(info.symLinkTarget()));
         else if (info.isDir())
             entries.insert(name, "folder");
+        else if (!info.isFile())
+            entries.insert(name, "neither file nor folder");
         else
             entries.insert(name, readFile(path));
     }
@@ -106,6 +147,16 @@ QMap<QString, QByteArray> snapshot(const QString &directory)
 ExpectedBox refused(const QString &text)
 {
     return Script::invalidProject(lightwave, text);
+}
+
+QString entryProblems(const QStringList &lines)
+{
+    return (QStringList{QStringLiteral("Some entries in your project directory cannot be packed, so the farm would "
+                                       "receive an incomplete project:")} +
+            lines +
+            QStringList{QStringLiteral("Please remove these entries, rename them or replace them by what they should "
+                                       "be, then prepare the project again.")})
+        .join(u'\n');
 }
 
 QString linkProblems(const QStringList &lines)
@@ -143,6 +194,8 @@ private Q_SLOTS:
     void hostileProject();
     void linkMadeDuringCompressionQuestion_data();
     void linkMadeDuringCompressionQuestion();
+    void entriesThatCannotBePacked_data();
+    void entriesThatCannotBePacked();
     void logReplacedBeforeItIsPacked_data();
     void logReplacedBeforeItIsPacked();
 };
@@ -408,17 +461,23 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion_data()
     QTest::addColumn<QStringList>("planted");
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("line");
+    // The box's head and tail are those of links unless an entry of another kind is among the problems.
+    QTest::addColumn<bool>("links");
 
-    QTest::newRow("link to the settings file") << QStringList{} << QStringLiteral("notes.txt -> {base}/KORVObinder.ini")
-                                               << QStringLiteral("notes.txt: leads into the KORVObinder directory");
+    QTest::newRow("link to the settings file")
+        << QStringList{} << QStringLiteral("notes.txt -> {base}/KORVObinder.ini")
+        << QStringLiteral("notes.txt: leads into the KORVObinder directory") << true;
     QTest::newRow("link to the base directory, logs planted as links")
         << QStringList{QStringLiteral("{outside}/mine.log"), QStringLiteral("{outside}/error.log"),
                        QStringLiteral("{base}/KORVObinder.log -> {outside}/mine.log"),
                        QStringLiteral("{base}/ERROR_KORVObinder.log -> {outside}/error.log")}
-        << QStringLiteral("all -> {base}") << QStringLiteral("all: leads into the KORVObinder directory");
+        << QStringLiteral("all -> {base}") << QStringLiteral("all: leads into the KORVObinder directory") << true;
     QTest::newRow("second link to a folder of the project")
         << QStringList{} << QStringLiteral("again -> {project}/scenes")
-        << QStringLiteral("again: the same folder as scenes ({project}/scenes), which the farm would receive twice");
+        << QStringLiteral("again: the same folder as scenes ({project}/scenes), which the farm would receive twice")
+        << true;
+    QTest::newRow("named pipe") << QStringList{} << QStringLiteral("scenes/feed|")
+                                << QStringLiteral("scenes/feed: a named pipe, not a file") << false;
 }
 
 void TestHostileProjects::linkMadeDuringCompressionQuestion()
@@ -426,6 +485,7 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     QFETCH(QStringList, planted);
     QFETCH(QString, link);
     QFETCH(QString, line);
+    QFETCH(bool, links);
 
     TestSession ts;
     QVERIFY(openBase(ts));
@@ -444,7 +504,8 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     ts.windows.expectMessage(QStringLiteral("Compression level"),
                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo, Answer::Yes,
                              [&] { laid = lay(places, {link}); });
-    ts.windows.expectMessage(refused({}).title, places.resolve(linkProblems({line})), Buttons::Ok);
+    ts.windows.expectMessage(refused({}).title, places.resolve(links ? linkProblems({line}) : entryProblems({line})),
+                             Buttons::Ok);
     ts.windows.expectMessage(errorTitle, failureText, Buttons::Ok);
     ProjectCheck::prepareProject(*ts.session);
     QVERIFY(laid);
@@ -453,8 +514,11 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     // Nothing was packed or changed but the link that was made.
     QMap<QString, QByteArray> projectExpected = projectBefore;
     const QString linkName = link.section(QStringLiteral(" -> "), 0, 0);
-    projectExpected.insert(linkName,
-                           "link to " + QFile::encodeName(places.resolve(link.section(QStringLiteral(" -> "), 1))));
+    if (linkName.endsWith(u'|'))
+        projectExpected.insert(linkName.chopped(1), "neither file nor folder");
+    else
+        projectExpected.insert(linkName,
+                               "link to " + QFile::encodeName(places.resolve(link.section(QStringLiteral(" -> "), 1))));
     QCOMPARE(snapshot(places.project), projectExpected);
     QCOMPARE(snapshot(places.outside), outsideBefore);
     QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
@@ -465,6 +529,73 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
     QVERIFY(!QFileInfo(errorLog).isSymLink());
     QCOMPARE(normalised(fileLines(readFile(errorLog))), fileHead(false) + failureLines);
     QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    for (int gadget : busyGadgets + keptGadgets)
+        QVERIFY(ts.windows.isEnabled(gadget));
+}
+
+// What is no file or folder, or has a name the archive cannot carry, is refused
+// once the questions about the project are answered, before anything is
+// disabled or written: 7za would pack a pipe, a socket or a device as an empty
+// file, and a name that is no UTF-8 would fail every preparation.
+void TestHostileProjects::entriesThatCannotBePacked_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("named pipe") << QStringList{scene, QStringLiteral("images/feed|")}
+                                << entryProblems({QStringLiteral("images/feed: a named pipe, not a file")});
+    QTest::newRow("socket") << QStringList{scene, QStringLiteral("render.sock=")}
+                            << entryProblems({QStringLiteral("render.sock: a socket, not a file")});
+    QTest::newRow("link to a device") << QStringList{scene, QStringLiteral("images/zero.tga -> /dev/null")}
+                                      << entryProblems({QStringLiteral("images/zero.tga: a device file, not a file")});
+    QTest::newRow("link to a named pipe outside")
+        << QStringList{scene, QStringLiteral("{outside}/feed|"), QStringLiteral("images/feed -> {outside}/feed")}
+        << entryProblems({QStringLiteral("images/feed: a named pipe, not a file")});
+    QTest::newRow("file name that is not UTF-8")
+        << QStringList{scene, QStringLiteral("images/caf\\xff.tga")}
+        << entryProblems({QStringLiteral("images/caf\uFFFD.tga: a name that is not valid UTF-8")});
+    QTest::newRow("folder name that is not UTF-8, named once")
+        << QStringList{scene, QStringLiteral("plates\\xff/a.tga")}
+        << entryProblems({QStringLiteral("plates\uFFFD: a name that is not valid UTF-8")});
+}
+
+void TestHostileProjects::entriesThatCannotBePacked()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QString, text);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
+    QVERIFY(makeDirectory(places.outside));
+    if (layout.last().contains(QStringLiteral("\\xff/"))) {
+        // A folder of that name, made before the file inside it.
+        QByteArray folder = QFile::encodeName(places.project + QStringLiteral("/plates\\xff"));
+        folder.replace("\\xff", "\xff");
+        QVERIFY(QDir().mkpath(places.project) && ::mkdir(folder.constData(), 0700) == 0);
+        QVERIFY(lay(places, layout.first(layout.size() - 1)));
+        QVERIFY(writeFile(QFile::decodeName(folder + "/a.tga"), "a"));
+    } else {
+        QVERIFY(lay(places, layout));
+    }
+    // QTemporaryDir cannot remove a name that is no UTF-8; rm takes the bytes as they are.
+    const auto removeProject = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), places.project});
+    });
+    const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
+
+    Script::expectPress(ts, places.project + u'/');
+    expectVersionQuestion(ts);
+    ts.windows.expectMessage(refused({}).title, places.resolve(text), Buttons::Ok);
+    ProjectCheck::prepareProject(*ts.session);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+
+    QCOMPARE(ts.opener.opened, QStringList{places.project + u'/'});
+    QVERIFY(ts.windows.lines(Gadget::LogBox).isEmpty());
+    QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
     for (int gadget : busyGadgets + keptGadgets)
         QVERIFY(ts.windows.isEnabled(gadget));
 }
