@@ -4,8 +4,8 @@
 #include <QString>
 
 // Whether a file's content is worth compressing, judged cheaply: a small file
-// by its whole content compressed fast, a larger one by a sample from its
-// middle, never by reading it whole. Images, video and packed data (PNG, JPEG,
+// by how evenly its bytes spread, a larger one by a sample from its middle
+// compressed fast, never by reading it whole. Images, video and packed data (PNG, JPEG,
 // compressed EXR or TIFF) do not shrink, and compressing them only costs time.
 namespace Compressibility {
 
@@ -20,6 +20,12 @@ inline constexpr qint64 smallestJudgedFile = 1024;
 // 7za's LZMA does better than that on what zlib shrinks at all (a TGA of a
 // photograph: zlib 0.83 to 0.96, LZMA 0.78), and no better on what zlib cannot shrink.
 bool compresses(QByteArrayView sample);
+
+// True when the bytes, and the differences between neighbours, spread over all
+// 256 values as evenly as random bytes of that length do: what zlib would not
+// shrink either, told some thirty times faster. Smooth data (a ramp, an image
+// row) and text fail on one of the two.
+bool looksRandom(QByteArrayView bytes);
 
 enum class Verdict
 {

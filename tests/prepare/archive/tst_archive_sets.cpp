@@ -57,6 +57,8 @@ private Q_SLOTS:
     void listFileNames();
     void content_data();
     void content();
+    void smallContent_data();
+    void smallContent();
 };
 
 void ArchiveSetsTest::listFileNames_data()
@@ -127,6 +129,39 @@ void ArchiveSetsTest::content()
     const QString path = directory.path() + QStringLiteral("/file");
     QVERIFY(writeFile(path, bytes));
     QCOMPARE(Compressibility::judgeFile(path, bytes.size()), verdict);
+}
+
+// The test of a small file's whole content: random-looking bytes are stored,
+// anything with a structure zlib or LZMA would find is compressed.
+void ArchiveSetsTest::smallContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("random");
+
+    QTest::newRow("random, one kilobyte") << incompressible(1024, 7) << true;
+    QTest::newRow("random, a few kilobytes") << incompressible(3000, 8) << true;
+    QTest::newRow("random, 200 KiB") << incompressible(200 << 10, 9) << true;
+    QTest::newRow("PNG of noise (Qt)") << image(noisePicture(40, 30), "PNG") << true;
+    QTest::newRow("scene text") << sceneText(3000) << false;
+    QTest::newRow("mesh as floats") << meshPoints(3600) << false;
+    QTest::newRow("zeros") << QByteArray(4096, '\0') << false;
+    // Every byte value equally often: only the differences give it away.
+    QTest::newRow("ramp of every byte value") << [] {
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes.append(char(i & 0xFF));
+        return bytes;
+    }() << false;
+    QTest::newRow("random head, zero tail") << incompressible(2048, 10) + QByteArray(2048, '\0') << false;
+    QTest::newRow("one byte") << QByteArray("x") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void ArchiveSetsTest::smallContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, random);
+    QCOMPARE(Compressibility::looksRandom(bytes), random);
 }
 
 QTEST_GUILESS_MAIN(ArchiveSetsTest)
