@@ -214,7 +214,7 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 }
 
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const QStringList &startNotes)
+                  const ApplicationProfile &profile, const QStringList &startNotes, const QStringList &fileNotes)
 {
     // Two programs preparing at once would delete each other's partial archive, list file and log.
     Files::FileLock lock;
@@ -232,6 +232,8 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     log.start();
     for (const QString &line : startNotes)
         log.addLine(line);
+    for (const QString &line : fileNotes)
+        log.addFileLine(line);
 
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     removeEarlierArchives(archive);

@@ -18,8 +18,10 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 
 // Packs the checked project into baseDirectory/archive with 7za and reports the
 // outcome through the preparation log. `startNotes` go into the log box and
-// file right after the start header (what the checks told the user).
+// file right after the start header (what the checks told the user),
+// `fileNotes` after them into the file alone.
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const QStringList &startNotes = {});
+                  const ApplicationProfile &profile, const QStringList &startNotes = {},
+                  const QStringList &fileNotes = {});
 
 } // namespace ArchiveBuilder

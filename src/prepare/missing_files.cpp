@@ -3,6 +3,7 @@
 #include "base/boxes.h"
 #include "base/session.h"
 #include "lightwave/lightwave_object_clips.h"
+#include "lightwave/reader_problems.h"
 #include "lightwave/lightwave_scene_files.h"
 #include "lightwave/unique_list.h"
 #include "listed_lines.h"
@@ -106,7 +107,7 @@ private:
         const QString resolved = pathInProject(m_project, written);
         if (isPlainFile(resolved))
             return resolved;
-        add({written, namedIn, false});
+        add({written, namedIn, false, {}});
         return {};
     }
 
@@ -119,11 +120,11 @@ private:
         const QList<ImageSequence::Frame> frames = framesBeside(m_project, base);
         const ImageSequence::Gaps gaps = ImageSequence::gaps(base, frames);
         if (frames.isEmpty() || gaps.tooLong) {
-            add({written, namedIn, false});
+            add({written, namedIn, false, {}});
             return;
         }
         for (const QString &frame : gaps.missing)
-            add({frame, namedIn, false});
+            add({frame, namedIn, false, {}});
     }
 
     const QString m_project;
@@ -151,7 +152,7 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
     const QString sceneName = check.relative(sceneFile);
     const std::unique_ptr<QIODevice> scene = Files::openForReading(sceneFile);
     if (!scene) {
-        check.add({sceneName, {}, true});
+        check.add({sceneName, {}, true, ReaderProblems::notReadable.toString()});
         return check.take();
     }
 
@@ -172,7 +173,7 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
         const LightwaveObjectClips::Result clips =
             device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};
         if (!clips.readable) {
-            check.add({object.written, {}, true});
+            check.add({object.written, {}, true, device ? clips.problem : ReaderProblems::notReadable.toString()});
             continue;
         }
         const QString objectName = check.relative(object.path);
@@ -190,7 +191,7 @@ QStringList listLines(const QList<MissingFile> &missing)
     return ListedLines::firstLines(lines, listedAtMost, Text::andMore);
 }
 
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, QStringList &logLines)
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes)
 {
     const QList<MissingFile> missing = find(projectDirectory, sceneFile);
     if (missing.isEmpty())
@@ -199,7 +200,14 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
     const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
     if (!Boxes::askYes(session.windows, {Text::title, text}))
         return false;
-    logLines = QStringList{Text::title.toString()} + lines + QStringList{QString()};
+    notes.lines = QStringList{Text::title.toString()} + lines + QStringList{QString()};
+    QStringList reasons;
+    for (const MissingFile &file : missing) {
+        if (file.unreadable)
+            reasons.append(Text::whyUnreadable(file.path, file.reason));
+    }
+    if (!reasons.isEmpty())
+        notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
     return true;
 }
 

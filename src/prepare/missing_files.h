@@ -23,6 +23,8 @@ struct MissingFile
     QString namedIn;
     // The file is there but could not be read (a corrupt object, an unreadable scene).
     bool unreadable = false;
+    // For an unreadable file: why, for the log file.
+    QString reason;
 };
 
 // The absolute path inside the project directory that a path written in a
@@ -42,9 +44,17 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
 QStringList listLines(const QList<MissingFile> &missing);
 
+// What the log shows of the check after its start header: `lines` in the box
+// and the file, `fileLines` (why files could not be read) in the file only.
+struct LogNotes
+{
+    QStringList lines;
+    QStringList fileLines;
+};
+
 // Asks whether to go on when files are missing. True when nothing is missing
-// (no box then) or the user answers Yes; `logLines` then receives what the
-// log must show after its start header (nothing when nothing is missing).
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, QStringList &logLines);
+// (no box then) or the user answers Yes; `notes` then receives what the log
+// must show (nothing when nothing is missing).
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes);
 
 } // namespace MissingFiles

@@ -17,6 +17,12 @@ inline QString cannotBeRead(const QString &path)
 {
     return path + u" (cannot be read)";
 }
+// In the log file only: why each unreadable file could not be read.
+inline constexpr QStringView unreadableHead = u"Why some files cannot be read:";
+inline QString whyUnreadable(const QString &path, const QString &reason)
+{
+    return u"   " + path + u": " + reason;
+}
 inline QString andMore(qsizetype count)
 {
     return u"and " + QString::number(count) + u" more";

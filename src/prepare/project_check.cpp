@@ -201,7 +201,7 @@ void prepareProject(Session &session)
     QString sceneName = scan.sceneName;
     if (!SceneName::normalise(session, projectDirectory, profile, sceneName))
         return;
-    QStringList missingFilesLog;
+    MissingFiles::LogNotes missingFilesLog;
     if (profile.lightwaveRequirements &&
         (!LightwaveRequirements::check(session, projectDirectory) ||
          !MissingFiles::confirm(session, projectDirectory,
@@ -210,7 +210,8 @@ void prepareProject(Session &session)
         return;
     if (oddEntriesAreRefused(session, projectDirectory, description))
         return;
-    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog);
+    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog.lines,
+                                 missingFilesLog.fileLines);
 }
 
 } // namespace ProjectCheck

@@ -314,7 +314,26 @@ void MissingFilesTest::preparation()
         }
     }
     QCOMPARE(normalised(run.boxLines()), box);
-    QCOMPARE(normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log")))), file);
+    // The log file alone says, after the list, why each unreadable file could not be read.
+    QStringList written = normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log"))));
+    QStringList unreadable;
+    for (const QString &line : std::as_const(listed)) {
+        if (line.endsWith(QLatin1String(" (cannot be read)")))
+            unreadable.append(line.chopped(17));
+    }
+    if (!unreadable.isEmpty()) {
+        const qsizetype head = 4 + 2 + listed.size();
+        QCOMPARE(written.value(head), QStringLiteral("Why some files cannot be read:"));
+        for (qsizetype i = 0; i < unreadable.size(); ++i) {
+            const QString reason = written.value(head + 1 + i);
+            QVERIFY2(reason.startsWith(QStringLiteral("   ") + unreadable[i] + QStringLiteral(": ")) &&
+                         reason.size() > unreadable[i].size() + 6,
+                     qPrintable(reason));
+        }
+        QCOMPARE(written.value(head + 1 + unreadable.size()), QString());
+        written.remove(head, unreadable.size() + 2);
+    }
+    QCOMPARE(written, file);
 }
 
 void MissingFilesTest::pathsInTheProject_data()

@@ -3,6 +3,7 @@
 #include "clip_names.h"
 #include "iff_window.h"
 #include "lwo3_clips.h"
+#include "reader_problems.h"
 
 #include <QIODevice>
 
@@ -26,8 +27,9 @@ enum class Format
 
 // The sub-chunks (four-letter id, 16-bit length) that follow `data`'s first
 // `skip` bytes; false when one runs past the end.
+// `failed` receives the id of the sub-chunk that runs past, empty when the data is too short to skip.
 template <typename Handler>
-bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle)
+bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle, QByteArray &failed)
 {
     if (data.size() < skip)
         return false;
@@ -36,8 +38,10 @@ bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle)
         const QByteArrayView id = rest.first(4);
         const qsizetype length = Iff::bigEndian16(rest.sliced(4, 2));
         rest = rest.sliced(subChunkHeaderSize);
-        if (length > rest.size())
+        if (length > rest.size()) {
+            failed = id.toByteArray();
             return false;
+        }
         handle(id, rest.first(length));
         rest = rest.sliced(std::min(rest.size(), length + (length & 1)));
     }
@@ -45,44 +49,58 @@ bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle)
 }
 
 // CLIP of LWO2: a 32-bit index, then sub-chunks.
-bool readClip(ClipNames &names, QByteArrayView data)
+bool readClip(ClipNames &names, QByteArrayView data, QByteArray &failed)
 {
-    return forEachSubChunk(data, 4, [&](QByteArrayView id, QByteArrayView body) { names.addClipData(id, body); });
+    return forEachSubChunk(
+        data, 4, [&](QByteArrayView id, QByteArrayView body) { names.addClipData(id, body); }, failed);
 }
 
 // SURF of the older formats: the surface name (a padded string), then sub-chunks.
-bool readSurface(ClipNames &names, QByteArrayView data)
+bool readSurface(ClipNames &names, QByteArrayView data, QByteArray &failed)
 {
     QByteArrayView rest = data;
     Iff::takeString(rest);
-    return forEachSubChunk(rest, 0, [&](QByteArrayView id, QByteArrayView body) {
-        if (id == "TIMG" || id == "RIMG")
-            names.addName(Iff::takeString(body));
-    });
+    return forEachSubChunk(
+        rest, 0,
+        [&](QByteArrayView id, QByteArrayView body) {
+            if (id == "TIMG" || id == "RIMG")
+                names.addName(Iff::takeString(body));
+        },
+        failed);
 }
 
 // LWO2 and the older formats: a flat list of chunks, of which only the
 // naming chunks are read.
-bool readFlat(Iff::Window &window, qint64 end, Format format, ClipNames &names)
+bool readFlat(Iff::Window &window, qint64 end, Format format, ClipNames &names, QString &problem)
 {
+    using namespace ReaderProblems;
     const QByteArrayView namingChunk = format == Format::Lwo2 ? "CLIP" : "SURF";
     qint64 position = formHeaderSize;
     while (end - position >= chunkHeaderSize) {
         const std::optional<QByteArray> chunkHeader = window.bytes(position, chunkHeaderSize);
-        if (!chunkHeader)
+        if (!chunkHeader) {
+            problem = chunkHeaderCut.toString().arg(end - position).arg(position);
             return false;
+        }
+        const QByteArrayView id = QByteArrayView(*chunkHeader).first(4);
         const qint64 length = Iff::bigEndian32(QByteArrayView(*chunkHeader).sliced(4, 4));
         const qint64 dataStart = position + chunkHeaderSize;
-        if (length > end - dataStart)
+        if (length > end - dataStart) {
+            problem = chunkPastForm.toString().arg(idText(id)).arg(position).arg(end);
             return false;
-        if (QByteArrayView(*chunkHeader).first(4) == namingChunk) {
-            if (length > maximumNamingChunk)
+        }
+        if (id == namingChunk) {
+            const std::optional<QByteArray> data =
+                length > maximumNamingChunk ? std::nullopt : window.bytes(dataStart, length);
+            if (!data) {
+                problem = namingChunkTooLong.toString().arg(idText(id)).arg(position).arg(maximumNamingChunk);
                 return false;
-            const std::optional<QByteArray> data = window.bytes(dataStart, length);
-            if (!data)
+            }
+            QByteArray failed;
+            if (!(format == Format::Lwo2 ? readClip(names, *data, failed) : readSurface(names, *data, failed))) {
+                problem = subChunkPastChunk.toString().arg(idText(failed), idText(id)).arg(position);
                 return false;
-            if (!(format == Format::Lwo2 ? readClip(names, *data) : readSurface(names, *data)))
-                return false;
+            }
         }
         position = dataStart + length + (length & 1);
     }
@@ -107,20 +125,27 @@ Result read(QIODevice &object)
     Result result;
     Iff::Window window(object);
     const std::optional<QByteArray> header = window.bytes(0, formHeaderSize);
-    if (!header || !header->startsWith("FORM"))
+    if (!header || !header->startsWith("FORM")) {
+        result.problem = ReaderProblems::notIff.toString();
         return result;
+    }
     const qint64 end = chunkHeaderSize + qint64(Iff::bigEndian32(QByteArrayView(*header).sliced(4, 4)));
-    if (end < formHeaderSize || end > window.deviceSize())
+    if (end < formHeaderSize || end > window.deviceSize()) {
+        result.problem = ReaderProblems::formPastEnd.toString().arg(end - chunkHeaderSize).arg(window.deviceSize());
         return result;
+    }
     // A form this reader does not know stays unreadable rather than counting
     // as an object without files.
-    const Format format = formatOf(QByteArrayView(*header).sliced(8, 4));
-    if (format == Format::Unknown)
+    const QByteArrayView type = QByteArrayView(*header).sliced(8, 4);
+    const Format format = formatOf(type);
+    if (format == Format::Unknown) {
+        result.problem = ReaderProblems::unknownForm.toString().arg(ReaderProblems::idText(type));
         return result;
+    }
 
     ClipNames names;
-    const bool whole = format == Format::Lwo3 ? Lwo3::readClips(window, formHeaderSize, end, names)
-                                              : readFlat(window, end, format, names);
+    const bool whole = format == Format::Lwo3 ? Lwo3::readClips(window, formHeaderSize, end, names, result.problem)
+                                              : readFlat(window, end, format, names, result.problem);
     if (!whole)
         return result;
     result.readable = true;

@@ -26,6 +26,8 @@ struct Result
     // False when the object is not an IFF object form this reader knows, or its
     // chunks run past their end.
     bool readable = false;
+    // When not readable: why, naming the chunk or form and its byte offset.
+    QString problem;
     // Each once, in the order of the file; an image sequence by its range.
     LightwaveFiles::References files;
 };

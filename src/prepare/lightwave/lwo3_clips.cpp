@@ -3,6 +3,7 @@
 #include "clip_names.h"
 #include "iff_window.h"
 #include "lightwave_object_clips.h"
+#include "reader_problems.h"
 
 namespace Lwo3 {
 
@@ -20,9 +21,10 @@ bool holdsClipData(QByteArrayView formType)
 class Walk
 {
 public:
-    Walk(Iff::Window &window, ClipNames &names)
+    Walk(Iff::Window &window, ClipNames &names, QString &problem)
         : m_window(window)
         , m_names(names)
+        , m_problem(problem)
     {}
 
     // The chunks and forms from `position` to `end` inside a form of `type`
@@ -32,28 +34,36 @@ public:
     {
         const bool clipData = parentType == "CLIP" && holdsClipData(type);
         while (position < end) {
-            if (end - position < chunkHeaderSize)
-                return false;
-            const std::optional<QByteArray> header = m_window.bytes(position, chunkHeaderSize);
+            const std::optional<QByteArray> header =
+                end - position < chunkHeaderSize ? std::nullopt : m_window.bytes(position, chunkHeaderSize);
             if (!header)
-                return false;
+                return fail(ReaderProblems::chunkHeaderCut.toString().arg(end - position).arg(position));
             const QByteArrayView id = QByteArrayView(*header).first(4);
             const qint64 length = Iff::bigEndian32(QByteArrayView(*header).sliced(4, 4));
             const qint64 dataStart = position + chunkHeaderSize;
             if (length > end - dataStart)
-                return false;
+                return fail(ReaderProblems::chunkPastForm.toString().arg(ReaderProblems::idText(id)).arg(position).arg(end));
             if (id == "FORM") {
-                if (length < formTypeSize || depth >= maximumNesting)
-                    return false;
-                const std::optional<QByteArray> innerType = m_window.bytes(dataStart, formTypeSize);
-                if (!innerType || !form(dataStart + formTypeSize, dataStart + length, *innerType, type, depth + 1))
+                const std::optional<QByteArray> innerType =
+                    length < formTypeSize ? std::nullopt : m_window.bytes(dataStart, formTypeSize);
+                if (!innerType)
+                    return fail(ReaderProblems::formTooShort.toString().arg(position));
+                if (depth >= maximumNesting)
+                    return fail(ReaderProblems::nestedTooDeep.toString()
+                                    .arg(ReaderProblems::idText(*innerType))
+                                    .arg(position)
+                                    .arg(maximumNesting));
+                if (!form(dataStart + formTypeSize, dataStart + length, *innerType, type, depth + 1))
                     return false;
             } else if (clipData && id == blankId) {
-                if (length > LightwaveObjectClips::maximumNamingChunk)
-                    return false;
-                const std::optional<QByteArray> data = m_window.bytes(dataStart, length);
+                const std::optional<QByteArray> data = length > LightwaveObjectClips::maximumNamingChunk
+                                                           ? std::nullopt
+                                                           : m_window.bytes(dataStart, length);
                 if (!data)
-                    return false;
+                    return fail(ReaderProblems::namingChunkTooLong.toString()
+                                    .arg(ReaderProblems::idText(id))
+                                    .arg(position)
+                                    .arg(LightwaveObjectClips::maximumNamingChunk));
                 m_names.addClipData(type, *data);
             }
             position = dataStart + length;
@@ -66,15 +76,22 @@ public:
     }
 
 private:
+    bool fail(const QString &problem)
+    {
+        m_problem = problem;
+        return false;
+    }
+
     Iff::Window &m_window;
     ClipNames &m_names;
+    QString &m_problem;
 };
 
 } // namespace
 
-bool readClips(Iff::Window &window, qint64 start, qint64 end, ClipNames &names)
+bool readClips(Iff::Window &window, qint64 start, qint64 end, ClipNames &names, QString &problem)
 {
-    return Walk(window, names).form(start, end, "LWO3", QByteArray(), 0);
+    return Walk(window, names, problem).form(start, end, "LWO3", QByteArray(), 0);
 }
 
 } // namespace Lwo3

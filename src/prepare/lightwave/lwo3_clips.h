@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class ClipNames;
@@ -21,7 +22,7 @@ inline constexpr int maximumNesting = 32;
 
 // Reads the chunks between `start` and `end` (the inside of the top FORM).
 // False when a chunk runs past its form, a form does not end where its length
-// says, or forms nest deeper than maximumNesting.
-bool readClips(Iff::Window &window, qint64 start, qint64 end, ClipNames &names);
+// says, or forms nest deeper than maximumNesting; `problem` then says where.
+bool readClips(Iff::Window &window, qint64 start, qint64 end, ClipNames &names, QString &problem);
 
 } // namespace Lwo3

@@ -54,6 +54,8 @@ class ObjectClipsTest : public QObject
 private Q_SLOTS:
     void clips_data();
     void clips();
+    void problems_data();
+    void problems();
     void largeChunksAreSkipped_data();
     void largeChunksAreSkipped();
 };
@@ -160,6 +162,70 @@ void ObjectClipsTest::clips()
     const LightwaveObjectClips::Result result = LightwaveObjectClips::read(buffer);
     QCOMPARE(result.readable, readable);
     QCOMPARE(described(result.files), expected);
+    // A reader that gives up says why; one that does not, says nothing.
+    QCOMPARE(result.problem.isEmpty(), readable);
+}
+
+// Why an object cannot be read, as the log file gives it: the chunk or form
+// and its byte offset from the start of the file.
+void ObjectClipsTest::problems_data()
+{
+    QTest::addColumn<QByteArray>("object");
+    QTest::addColumn<QString>("problem");
+
+    const QByteArray still = stillClip(1, "images/a.png");
+    QByteArray pastTheEnd = form("LWO2", chunk("TAGS", "ab") + still);
+    // TAGS takes offsets 12 to 22; the CLIP chunk's header starts at 22.
+    pastTheEnd.replace(22 + 4, 4, bigEndian32(0x7ffffff0));
+    QTest::newRow("chunk past its form") << pastTheEnd
+                                         << QStringLiteral("chunk 'CLIP' at offset 22 runs past the end of its form at "
+                                                           "offset %1")
+                                                .arg(pastTheEnd.size());
+    QByteArray subPastTheEnd = form("LWO2", still);
+    subPastTheEnd.replace(subPastTheEnd.indexOf("STIL") + 4, 2, bigEndian16(0xfff0));
+    QTest::newRow("sub-chunk past its clip")
+        << subPastTheEnd << QStringLiteral("sub-chunk 'STIL' of chunk 'CLIP' at offset 12 runs past its chunk");
+    QTest::newRow("bytes too few for a chunk, LWO3")
+        << object3(stillClip3(1, "images/a.png") + "xyz")
+        << QStringLiteral("3 bytes at offset %1 are too few for a chunk header")
+               .arg(object3(stillClip3(1, "images/a.png")).size());
+    QTest::newRow("form shorter than its type, LWO3")
+        << object3(QByteArray("FORM") + bigEndian32(2) + "NO")
+        << QStringLiteral("form at offset %1 is shorter than its type").arg(object3({}).size());
+    QByteArray nested = stillClip3(1, "images/deep.png");
+    for (int depth = 0; depth < 40; ++depth)
+        nested = form("NDTA", nested);
+    // What an empty object holds, then 32 nested form headers of 12 bytes each.
+    QTest::newRow("nested too deep, LWO3")
+        << object3(nested)
+        << QStringLiteral("form 'NDTA' at offset %1 nests deeper than 32 forms").arg(object3({}).size() + 32 * 12);
+    QByteArray formTooLong = form("LWO2", still);
+    formTooLong.replace(4, 4, bigEndian32(0xfffffff0));
+    QTest::newRow("form longer than the file")
+        << formTooLong
+        << QStringLiteral("the FORM's length (4294967280 bytes) runs past the end of the file (%1 bytes)")
+               .arg(formTooLong.size());
+    QTest::newRow("unknown form") << form("ILBM", chunk("BMHD", QByteArray(20, '\0')))
+                                  << QStringLiteral(
+                                         "form type 'ILBM' is no LightWave object (LWO2, LWO3, LWOB or LWLO)");
+    QTest::newRow("unprintable form type")
+        << form(QByteArray("L\x01\nO"), {})
+        << QStringLiteral("form type 'L??O' is no LightWave object (LWO2, LWO3, LWOB "
+                          "or LWLO)");
+    QTest::newRow("not an IFF file") << QByteArray("LWSC\n5\n")
+                                     << QStringLiteral("no IFF form: the file does not start with FORM and its length");
+}
+
+void ObjectClipsTest::problems()
+{
+    QFETCH(QByteArray, object);
+    QFETCH(QString, problem);
+
+    QBuffer buffer(&object);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const LightwaveObjectClips::Result result = LightwaveObjectClips::read(buffer);
+    QVERIFY(!result.readable);
+    QCOMPARE(result.problem, problem);
 }
 
 void ObjectClipsTest::largeChunksAreSkipped_data()
