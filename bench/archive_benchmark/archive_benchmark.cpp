@@ -348,10 +348,18 @@ void measureCheck(const QString &base, const GeneratedProject &project, int roun
         const qint64 checked = clock.elapsed();
         // Everything but the log's entry must match.
         const bool whole = check.listed && check.differences.size() <= 1;
-        std::printf("round %d: job %.2f s; one check %.3f s (walk %.3f s, listing and comparison %.3f s), %s; "
-                    "load %s\n",
+        // The floor: 7za's own listing, its output thrown away.
+        QElapsedTimer bareClock;
+        bareClock.start();
+        QProcess listing;
+        listing.setStandardOutputFile(QProcess::nullDevice());
+        listing.start(base + QStringLiteral("/7za"), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
+        listing.waitForFinished(-1);
+        const qint64 bareListing = bareClock.elapsed();
+        std::printf("round %d: job %.2f s; one check %.3f s (walk %.3f s, listing and comparison %.3f s, of which "
+                    "7za's own listing %.3f s), %s; load %s\n",
                     round + 1, job.wall / 1000.0, checked / 1000.0, walked / 1000.0, (checked - walked) / 1000.0,
-                    whole ? "archive whole" : "ARCHIVE DIFFERS", qPrintable(load()));
+                    bareListing / 1000.0, whole ? "archive whole" : "ARCHIVE DIFFERS", qPrintable(load()));
         jobTotal += job.wall;
         checkTotal += checked;
     }

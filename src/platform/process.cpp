@@ -31,8 +31,14 @@ ChildProcess::~ChildProcess()
 }
 
 bool ChildProcess::start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
-                         ChildOutput output)
+                         ChildOutput output, const QStringList &environment)
 {
+    if (!environment.isEmpty()) {
+        QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+        for (const QString &variable : environment)
+            variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        m_process->setProcessEnvironment(variables);
+    }
     // QProcess hands the program and each argument to the system through
     // QFile::encodeName, the conversion of Files::systemPath: a name given here
     // and the same name given to Files are the same file.

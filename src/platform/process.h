@@ -47,8 +47,9 @@ public:
     ChildProcess(const ChildProcess &) = delete;
     ChildProcess &operator=(const ChildProcess &) = delete;
 
+    // `environment` ("NAME=value" each) is set on top of this program's own.
     [[nodiscard]] bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
-                             ChildOutput output = ChildOutput::Discarded);
+                             ChildOutput output = ChildOutput::Discarded, const QStringList &environment = {});
     // Sleeps until the process has ended or `milliseconds` have passed, without
     // spinning; returns true when the process has ended.
     [[nodiscard]] bool waitForEnd(int milliseconds);

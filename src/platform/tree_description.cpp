@@ -3,7 +3,6 @@
 #include "files.h"
 #include "paths.h"
 
-#include <QByteArrayList>
 #include <QHash>
 #include <algorithm>
 #include <cerrno>
@@ -90,44 +89,57 @@ public:
         m_entered.insert(identity, {path, throughLink});
         m_open.append({directory, identity});
         const QString prefix = path.isEmpty() ? QString() : QString(path + u'/');
-        for (const QByteArray &name : names(directory))
-            entry(directory, name, prefix + fromSystemPath(name), throughLink);
+        for (const Entry &found : entries(directory))
+            entry(directory, found, prefix + fromSystemPath(found.name), throughLink);
         m_open.removeLast();
     }
 
     TreeDescription take() { return std::move(m_description); }
 
 private:
-    static QByteArrayList names(const QByteArray &directory)
+    struct Entry
     {
-        QByteArrayList result;
+        QByteArray name;
+        struct stat info;
+    };
+
+    // The entries of the directory in byte order of their names, each with what
+    // it is itself (a link not followed), looked at through the open directory.
+    static QList<Entry> entries(const QByteArray &directory)
+    {
+        QList<Entry> result;
         DIR *listing = ::opendir(directory.constData());
         if (!listing)
             return result;
+        const int descriptor = ::dirfd(listing);
         while (const dirent *entry = ::readdir(listing)) {
-            const QByteArray name(entry->d_name);
-            if (name != "." && name != "..")
-                result.append(name);
+            const char *name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            Entry found{QByteArray(name), {}};
+            if (::fstatat(descriptor, name, &found.info, AT_SYMLINK_NOFOLLOW) == 0)
+                result.append(std::move(found));
         }
         ::closedir(listing);
-        std::sort(result.begin(), result.end());
+        std::sort(result.begin(), result.end(),
+                  [](const Entry &left, const Entry &right) { return left.name < right.name; });
         return result;
     }
 
-    void entry(const QByteArray &directory, const QByteArray &name, const QString &path, bool throughLink)
+    void entry(const QByteArray &directory, const Entry &found, const QString &path, bool throughLink)
     {
-        const QByteArray full = Paths::join(directory, name);
-        struct stat info;
-        if (::lstat(full.constData(), &info) != 0)
-            return;
-        if (!isUtf8(name)) {
+        const struct stat &info = found.info;
+        if (!isUtf8(found.name)) {
             m_description.oddEntries.append({path, OddEntry::Kind::NameNotUtf8});
             return;
         }
+        if (S_ISREG(info.st_mode)) {
+            m_description.files.append({path, qint64(info.st_size)});
+            return;
+        }
+        const QByteArray full = Paths::join(directory, found.name);
         if (S_ISLNK(info.st_mode)) {
             link(full, path);
-        } else if (S_ISREG(info.st_mode)) {
-            m_description.files.append({path, qint64(info.st_size)});
         } else if (S_ISDIR(info.st_mode)) {
             const Identity identity = identityOf(info);
             if (isOpen(identity))

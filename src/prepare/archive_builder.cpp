@@ -95,8 +95,7 @@ QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files)
 
 // 7za of a kind that packs links as what they point to, the compression level,
 // the project walked as 7za is about to read it (links may have changed while
-// the questions were open), the runs, and the project walked again once they
-// have ended: whatever changed meanwhile may be in the archive half or not at all.
+// the questions were open), and the runs.
 Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &projectDirectory,
                           const QString &archivePath)
 {
@@ -140,28 +139,32 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
         return Outcome::SevenZipFailed{result};
     if (Files::fileSize(packed.partialName) <= 0)
         return Outcome::NothingWritten{};
-
-    const ProjectScope::ProjectDescription after = ProjectScope::describe(projectDirectory, base);
-    if (const std::optional<QString> entry = ProjectScope::firstDifference(before, after))
-        return Outcome::ProjectChanged{*entry};
-    packed.files = listedFiles(after.tree.files);
+    packed.project = before;
     return packed;
 }
 
 // The farm receives the log inside the archive; written with the switches of the
 // compression, but without "-r": with it, 7za would also take every other file
 // of that name below the base directory. 7za gets only the log this run made:
-// whatever replaced it meanwhile stays out of the archive. True when 7za added it.
-bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed)
+// whatever replaced it meanwhile stays out of the archive. `meanwhile` is done
+// while 7za adds it, or at once when it does not. True when 7za added it.
+bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed,
+            const std::function<void()> &meanwhile)
 {
-    if (!log.fileIsOwn())
+    if (!log.fileIsOwn()) {
+        meanwhile();
         return false;
+    }
     const Platform::ProcessResult result =
-        runSevenZip(sevenZipPath(session),
-                    QStringList{Switch::addCommand.toString(), packed.partialName, log.filePath(),
-                                settingsOf(packed.level).levelSwitch.toString()} +
-                        packed.linkSwitches,
-                    session.context.baseDirectory, jobWatch(session, log));
+        runSevenZip({.program = sevenZipPath(session),
+                     .arguments = QStringList{Switch::addCommand.toString(), packed.partialName, log.filePath(),
+                                              settingsOf(packed.level).levelSwitch.toString()} +
+                                  packed.linkSwitches,
+                     .workingDirectory = session.context.baseDirectory,
+                     .meanwhile = meanwhile},
+                    jobWatch(session, log));
+    if (!result.started)
+        meanwhile();
     // A 7za stopped while it rewrites the archive leaves its half-written copy
     // beside the archive, which stays whole; the copy must not reach the farm.
     if (!result.succeeded)
@@ -169,13 +172,20 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
     return result.succeeded;
 }
 
-// The log added, the archive read back once against the project and the log,
-// and named as the archive when whole.
+// The log added; the project walked again, while 7za adds the log, with the
+// rules of the walk before: whatever changed while 7za read it (a link into the
+// base directory, a file grown) may be in the archive half, or not at all. Then
+// the archive read back once against the project and the log, and named as the
+// archive when whole.
 Outcome::Outcome finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
-                        const QString &archivePath)
+                        const QString &projectDirectory, const QString &archivePath)
 {
-    const bool logAdded = addLog(session, log, packed);
-    QList<ListedFile> expected = packed.files;
+    ProjectScope::ProjectDescription after;
+    const bool logAdded = addLog(
+        session, log, packed, [&] { after = ProjectScope::describe(projectDirectory, session.context.baseDirectory); });
+    if (const std::optional<QString> entry = ProjectScope::firstDifference(packed.project, after))
+        return Outcome::ProjectChanged{*entry};
+    QList<ListedFile> expected = listedFiles(after.tree.files);
     const QString logName = BaseDirectory::logFile.mid(1).toString();
     if (logAdded) {
         // A file of the log's name at the top of the project is replaced by the log.
@@ -241,7 +251,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     log.addLine({});
     if (const auto *packed = std::get_if<Outcome::Packed>(&outcome)) {
         ArchiveReport::writeSuccess(log, *packed, archive);
-        outcome = finish(session, log, *packed, archive);
+        outcome = finish(session, log, *packed, projectDirectory, archive);
         clearScratchDirectory(session);
     }
     ArchiveReport::report(session, log, outcome);

@@ -64,13 +64,14 @@ struct NotRenamed
 {
 };
 
-// 7za has written the project, unchanged meanwhile, under the partial name.
+// 7za has written the project under the partial name.
 struct Packed
 {
     CompressionLevel level = CompressionLevel::Maximum;
     QString partialName;
     QStringList linkSwitches;
-    QList<ListedFile> files;
+    // The project as it was walked right before 7za read it.
+    ProjectScope::ProjectDescription project;
     qint64 elapsedMilliseconds = 0;
 };
 

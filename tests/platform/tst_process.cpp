@@ -45,6 +45,8 @@ private Q_SLOTS:
     void programIsLookedUpAlongThePath();
     void missingProgramDoesNotStart();
     void polledHandle();
+    void stoppedChild();
+    void environmentAdded();
     void detachedStart();
 
 private:
@@ -227,6 +229,32 @@ void TestProcess::polledHandle()
     QVERIFY(result.started);
     QCOMPARE(result.exitCode, 4);
     QVERIFY(!result.crashed);
+}
+
+// Stopped by its caller: it has ended, and the result says why.
+void TestProcess::stoppedChild()
+{
+    ChildProcess child;
+    QVERIFY(child.start(shell, script(QStringLiteral("exec sleep 600")), m_dir->path()));
+    QVERIFY(!child.waitForEnd(20));
+    child.stop();
+    QVERIFY(child.waitForEnd(0));
+    const ProcessResult result = child.result();
+    QVERIFY(result.started);
+    QVERIFY(result.timedOut);
+    QVERIFY(!result.succeeded);
+}
+
+// Variables given at the start are set on top of the program's own environment.
+void TestProcess::environmentAdded()
+{
+    qputenv("KORVO_KEPT", "kept");
+    ChildProcess child;
+    QVERIFY(child.start(shell, script(QStringLiteral("printf '%s|%s' \"$TZ\" \"$KORVO_KEPT\"")), m_dir->path(),
+                        ChildOutput::Read, {QStringLiteral("TZ=UTC=0")}));
+    QVERIFY(child.waitForEnd(10000));
+    QCOMPARE(child.takeOutput(), QByteArray("UTC=0|kept"));
+    qunsetenv("KORVO_KEPT");
 }
 
 void TestProcess::detachedStart()

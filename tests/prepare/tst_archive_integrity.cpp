@@ -212,6 +212,11 @@ void ArchiveIntegrityTest::listing()
     QFETCH(QByteArray, listing);
     QFETCH(QList<ListedFile>, files);
     QCOMPARE(parseArchiveListing(listing), files);
+    // Read as 7za writes it, in pieces that end anywhere: one byte at a time.
+    ArchiveListingReader reader;
+    for (qsizetype i = 0; i < listing.size(); ++i)
+        reader.feed(QByteArrayView(listing).sliced(i, 1));
+    QCOMPARE(reader.finish(), files);
 }
 
 void ArchiveIntegrityTest::comparison_data()

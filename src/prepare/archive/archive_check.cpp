@@ -4,16 +4,29 @@
 
 namespace Switch = SevenZipSwitches;
 
+namespace {
+
+// 7za's listing converts every entry's time to local time, and the C library
+// looks at the system's time zone file for each one unless told the zone: a
+// hundred thousand entries cost it half a second. The times are not read here.
+const QString listingTimeZone = QStringLiteral("TZ=UTC");
+
+} // namespace
+
 ArchiveCheck checkArchive(const QString &sevenZip, const QString &archive, const QList<ListedFile> &expected,
                           const JobWatch &watch)
 {
-    QByteArray listing;
+    ArchiveListingReader reader;
     const Platform::ProcessResult result =
-        runSevenZip(sevenZip, {Switch::listCommand.toString(), Switch::technicalListingSwitch.toString(), archive}, {},
-                    watch, [&](const QByteArray &output) { listing += output; });
+        runSevenZip({.program = sevenZip,
+                     .arguments = {Switch::listCommand.toString(), Switch::technicalListingSwitch.toString(), archive},
+                     .workingDirectory = {},
+                     .output = [&](const QByteArray &output) { reader.feed(output); },
+                     .environment = {listingTimeZone}},
+                    watch);
     ArchiveCheck check;
     check.listed = result.succeeded;
     if (check.listed)
-        check.differences = compareWithListing(expected, parseArchiveListing(listing));
+        check.differences = compareWithListing(expected, reader.finish());
     return check;
 }

@@ -1,6 +1,7 @@
 #include "archive_listing.h"
 
 #include <QByteArray>
+#include <utility>
 
 namespace {
 
@@ -11,13 +12,6 @@ constexpr QByteArrayView folderKey = "Folder = ";
 constexpr QByteArrayView attributesKey = "Attributes = ";
 // Every property line is "Key = value"; a line of a name continues until one comes.
 constexpr QByteArrayView keySeparator = " = ";
-
-struct Entry
-{
-    QByteArray path;
-    qint64 size = -1;
-    bool folder = false;
-};
 
 // A "Key = value" line whose key is one word or two, as 7za's property names are.
 bool isPropertyLine(QByteArrayView line)
@@ -44,45 +38,72 @@ qint64 sizeOf(QByteArrayView value)
 
 QList<ListedFile> parseArchiveListing(QByteArrayView listing)
 {
-    QList<ListedFile> files;
-    Entry entry;
-    bool inEntries = false;
-    bool inPath = false;
-    bool haveEntry = false;
-    auto finish = [&] {
-        if (haveEntry && !entry.folder)
-            files.append({QString::fromUtf8(entry.path), entry.size});
-        entry = Entry();
-        haveEntry = false;
-    };
+    ArchiveListingReader reader;
+    reader.feed(listing);
+    return reader.finish();
+}
+
+void ArchiveListingReader::feed(QByteArrayView piece)
+{
     qsizetype position = 0;
-    while (position < listing.size()) {
-        qsizetype end = listing.indexOf('\n', position);
-        if (end < 0)
-            end = listing.size();
-        const QByteArrayView line = listing.sliced(position, end - position);
-        position = end + 1;
-        if (!inEntries) {
-            inEntries = line == entriesStart;
-            continue;
+    while (position < piece.size()) {
+        const qsizetype end = piece.indexOf('\n', position);
+        if (end < 0) {
+            m_partialLine += piece.sliced(position);
+            return;
         }
-        if (line.startsWith(pathKey)) {
-            finish();
-            entry.path = line.sliced(pathKey.size()).toByteArray();
-            haveEntry = true;
-            inPath = true;
-        } else if (inPath && !line.isEmpty() && !isPropertyLine(line)) {
-            entry.path += '\n' + line.toByteArray();
+        if (m_partialLine.isEmpty()) {
+            line(piece.sliced(position, end - position));
         } else {
-            inPath = false;
-            if (line.startsWith(sizeKey))
-                entry.size = sizeOf(line.sliced(sizeKey.size()));
-            else if (line.startsWith(folderKey))
-                entry.folder = entry.folder || line.sliced(folderKey.size()) == "+";
-            else if (line.startsWith(attributesKey))
-                entry.folder = entry.folder || line.sliced(attributesKey.size()).startsWith('D');
+            m_partialLine += piece.sliced(position, end - position);
+            line(m_partialLine);
+            m_partialLine.clear();
         }
+        position = end + 1;
     }
-    finish();
-    return files;
+}
+
+QList<ListedFile> ArchiveListingReader::finish()
+{
+    // The last line, unended.
+    if (!m_partialLine.isEmpty()) {
+        line(m_partialLine);
+        m_partialLine.clear();
+    }
+    finishEntry();
+    return std::exchange(m_files, {});
+}
+
+void ArchiveListingReader::finishEntry()
+{
+    if (m_haveEntry && !m_folder)
+        m_files.append({QString::fromUtf8(m_path), m_size});
+    m_path.clear();
+    m_size = -1;
+    m_folder = false;
+    m_haveEntry = false;
+}
+
+void ArchiveListingReader::line(QByteArrayView line)
+{
+    if (!m_inEntries) {
+        m_inEntries = line == entriesStart;
+        return;
+    }
+    if (line.startsWith(pathKey)) {
+        finishEntry();
+        m_path = line.sliced(pathKey.size()).toByteArray();
+        m_haveEntry = true;
+        m_inPath = true;
+    } else if (m_inPath && !line.isEmpty() && !isPropertyLine(line)) {
+        m_path += '\n' + line.toByteArray();
+    } else {
+        m_inPath = false;
+        if (line.startsWith(sizeKey))
+            m_size = sizeOf(line.sliced(sizeKey.size()));
+        else if (line.startsWith(folderKey))
+            m_folder = m_folder || line.sliced(folderKey.size()) == "+";
+        else if (line.startsWith(attributesKey))
+            m_folder = m_folder || line.sliced(attributesKey.size()).startsWith('D');
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -19,3 +20,25 @@ struct ListedFile
 // it) is joined back with line feeds; a blank line ends it. An entry without a readable size counts
 // as size -1, so that it never matches a file. Reads any bytes.
 QList<ListedFile> parseArchiveListing(QByteArrayView listing);
+
+// The same, read piece by piece as 7za writes it, so that the reading goes on
+// while 7za lists; pieces may end anywhere, inside a line too.
+class ArchiveListingReader
+{
+public:
+    void feed(QByteArrayView piece);
+    QList<ListedFile> finish();
+
+private:
+    void line(QByteArrayView line);
+    void finishEntry();
+
+    QByteArray m_partialLine;
+    QList<ListedFile> m_files;
+    QByteArray m_path;
+    qint64 m_size = -1;
+    bool m_folder = false;
+    bool m_inEntries = false;
+    bool m_inPath = false;
+    bool m_haveEntry = false;
+};

@@ -39,17 +39,21 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
     int shown = -1;
     for (qsizetype index = 0; index < runs.size(); ++index) {
         SevenZipProgress reader;
-        result = runSevenZip(job.sevenZip, runs.at(index).arguments + job.extraSwitches, job.projectDirectory, watch,
-                             [&](const QByteArray &output) {
-                                 const std::optional<int> percent = reader.feed(output);
-                                 if (!percent)
-                                     return;
-                                 const int value = progress.value(int(index), *percent);
-                                 if (value != shown && watch.showProgress) {
-                                     watch.showProgress(value);
-                                     shown = value;
-                                 }
-                             });
+        result = runSevenZip({.program = job.sevenZip,
+                              .arguments = runs.at(index).arguments + job.extraSwitches,
+                              .workingDirectory = job.projectDirectory,
+                              .output =
+                                  [&](const QByteArray &output) {
+                                      const std::optional<int> percent = reader.feed(output);
+                                      if (!percent)
+                                          return;
+                                      const int value = progress.value(int(index), *percent);
+                                      if (value != shown && watch.showProgress) {
+                                          watch.showProgress(value);
+                                          shown = value;
+                                      }
+                                  }},
+                             watch);
         if (!result.succeeded)
             break;
     }

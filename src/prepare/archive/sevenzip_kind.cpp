@@ -38,13 +38,16 @@ SevenZipKind sevenZipKindOfBanner(QByteArrayView banner)
 SevenZipKind readSevenZipKind(const QString &sevenZip, const QString &workingDirectory, const JobWatch &watch)
 {
     QByteArray banner;
-    const Platform::ProcessResult result = runSevenZip(
-        sevenZip, {}, workingDirectory, watch,
-        [&](const QByteArray &output) {
-            if (banner.size() < bannerLimit)
-                banner += output;
-        },
-        bannerTimeLimitMilliseconds);
+    const Platform::ProcessResult result = runSevenZip({.program = sevenZip,
+                                                        .arguments = {},
+                                                        .workingDirectory = workingDirectory,
+                                                        .output =
+                                                            [&](const QByteArray &output) {
+                                                                if (banner.size() < bannerLimit)
+                                                                    banner += output;
+                                                            },
+                                                        .timeLimitMilliseconds = bannerTimeLimitMilliseconds},
+                                                       watch);
     if (!result.started || result.timedOut)
         return SevenZipKind::NotStarted;
     return sevenZipKindOfBanner(banner);

@@ -11,18 +11,18 @@ constexpr int repaintIntervalMilliseconds = 25;
 
 } // namespace
 
-Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &arguments,
-                                    const QString &workingDirectory, const JobWatch &watch,
-                                    const std::function<void(const QByteArray &)> &output, int timeLimitMilliseconds)
+Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &watch)
 {
-    const QDeadlineTimer deadline(timeLimitMilliseconds);
+    const QDeadlineTimer deadline(call.timeLimitMilliseconds);
     Platform::ChildProcess process;
-    if (!process.start(sevenZip, arguments, workingDirectory,
-                       output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded))
+    if (!process.start(call.program, call.arguments, call.workingDirectory,
+                       call.output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded, call.environment))
         return process.result();
+    if (call.meanwhile)
+        call.meanwhile();
     auto follow = [&] {
-        if (output)
-            output(process.takeOutput());
+        if (call.output)
+            call.output(process.takeOutput());
     };
     // Sleeps on the process and its output between repaints; what the user clicks meanwhile is thrown away.
     while (!process.waitForOutputOrEnd(repaintIntervalMilliseconds)) {

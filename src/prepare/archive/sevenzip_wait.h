@@ -19,11 +19,22 @@ struct JobWatch
 
 inline constexpr int noTimeLimit = -1;
 
-// Runs 7za to its end, the window kept alive between its outputs; `output`
-// receives what it writes on its standard output, piece by piece. A program
-// that cannot be started gives a result whose `started` is false; one still
-// running after `timeLimitMilliseconds` is stopped, its result `timedOut`.
-Platform::ProcessResult runSevenZip(const QString &sevenZip, const QStringList &arguments,
-                                    const QString &workingDirectory, const JobWatch &watch,
-                                    const std::function<void(const QByteArray &)> &output = {},
-                                    int timeLimitMilliseconds = noTimeLimit);
+// One run of 7za.
+struct SevenZipCall
+{
+    QString program = {};
+    QStringList arguments = {};
+    QString workingDirectory = {};
+    // Receives what 7za writes on its standard output, piece by piece.
+    std::function<void(const QByteArray &)> output = {};
+    // A 7za still running after this long is stopped, its result `timedOut`.
+    int timeLimitMilliseconds = noTimeLimit;
+    // Set in 7za's environment, "NAME=value" each.
+    QStringList environment = {};
+    // Work of the program's own, done once while 7za runs.
+    std::function<void()> meanwhile = {};
+};
+
+// Runs 7za to its end, the window kept alive between its outputs. A program
+// that cannot be started gives a result whose `started` is false.
+Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &watch);
