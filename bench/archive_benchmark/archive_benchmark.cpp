@@ -20,6 +20,7 @@
 
 #include "prepare/archive/archive_check.h"
 #include "prepare/archive/archive_sets.h"
+#include "prepare/archive/sevenzip_kind.h"
 #include "prepare/archive_builder.h"
 #include "prepare/project_scope.h"
 #include "project_generator.h"
@@ -324,44 +325,58 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
     std::fflush(stdout);
 }
 
+// What the archive check adds to the job: the walk after 7za, which the job
+// makes while 7za adds the log (timed as the log addition with the walk minus
+// the log addition alone), and the listing and comparison, after it.
 void measureCheck(const QString &base, const GeneratedProject &project, int rounds)
 {
     std::printf("\n== archive check: %s, %.1f MB, %lld files; load %s\n", qPrintable(project.name),
                 double(project.bytes) / megabyte, qint64(project.compressible.size() + project.incompressible.size()),
                 qPrintable(load()));
+    const QString sevenZip = base + QStringLiteral("/7za");
     const QString archive = base + QStringLiteral("/archive/shot_0.vul");
     const QString logPath = base + QStringLiteral("/KORVObinder.log");
     qint64 jobTotal = 0;
     qint64 checkTotal = 0;
     for (int round = 0; round < rounds; ++round) {
         const Timing job = runJob(base, project);
+        // A log of the job's size in place of the one the job added and removed.
+        QFile log(logPath);
+        if (!log.open(QIODevice::WriteOnly) || log.write(QByteArray(600, 'l')) != 600)
+            std::printf("the log stand-in could not be written\n");
+        log.close();
+        const SevenZipCall addLog{.program = sevenZip,
+                                  .arguments =
+                                      QStringList{QStringLiteral("a"), archive, logPath, QStringLiteral("-mx=5")} +
+                                      linkSwitches(readSevenZipKind(sevenZip, base, {})).value_or(QStringList()),
+                                  .workingDirectory = base};
         QElapsedTimer clock;
         clock.start();
-        // The walk after 7za, which the job makes once for the links and the check.
+        (void)runSevenZip(addLog, {});
+        const qint64 alone = clock.restart();
         QList<ListedFile> expected;
-        for (const Platform::Files::TreeFile &file : ProjectScope::describe(project.directory, base).tree.files)
-            expected.append({file.relativePath, file.size});
-        const qint64 walked = clock.elapsed();
+        qint64 walked = 0;
+        SevenZipCall withWalk = addLog;
+        withWalk.meanwhile = [&] {
+            QElapsedTimer walkClock;
+            walkClock.start();
+            for (const Platform::Files::TreeFile &file : ProjectScope::describe(project.directory, base).tree.files)
+                expected.append({file.relativePath, file.size});
+            walked = walkClock.elapsed();
+        };
+        (void)runSevenZip(withWalk, {});
+        const qint64 together = clock.restart();
         expected.append({QStringLiteral("KORVObinder.log"), QFileInfo(logPath).size()});
-        // The log was added and removed: its size is taken from the archive's own entry below.
-        const ArchiveCheck check = checkArchive(base + QStringLiteral("/7za"), archive, expected, {});
-        const qint64 checked = clock.elapsed();
-        // Everything but the log's entry must match.
-        const bool whole = check.listed && check.differences.size() <= 1;
-        // The floor: 7za's own listing, its output thrown away.
-        QElapsedTimer bareClock;
-        bareClock.start();
-        QProcess listing;
-        listing.setStandardOutputFile(QProcess::nullDevice());
-        listing.start(base + QStringLiteral("/7za"), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
-        listing.waitForFinished(-1);
-        const qint64 bareListing = bareClock.elapsed();
-        std::printf("round %d: job %.2f s; one check %.3f s (walk %.3f s, listing and comparison %.3f s, of which "
-                    "7za's own listing %.3f s), %s; load %s\n",
-                    round + 1, job.wall / 1000.0, checked / 1000.0, walked / 1000.0, (checked - walked) / 1000.0,
-                    bareListing / 1000.0, whole ? "archive whole" : "ARCHIVE DIFFERS", qPrintable(load()));
+        const ArchiveCheck check = checkArchive(sevenZip, archive, expected, {});
+        const qint64 listed = clock.elapsed();
+        const qint64 walkCost = std::max<qint64>(0, together - alone);
+        std::printf("round %d: job %.2f s; the check adds %.3f s: the walk %.3f s (%.3f s alone, beside a log "
+                    "addition of %.3f s), listing and comparison %.3f s; %s; load %s\n",
+                    round + 1, job.wall / 1000.0, (walkCost + listed) / 1000.0, walkCost / 1000.0, walked / 1000.0,
+                    alone / 1000.0, listed / 1000.0, check.whole() ? "archive whole" : "ARCHIVE DIFFERS",
+                    qPrintable(load()));
         jobTotal += job.wall;
-        checkTotal += checked;
+        checkTotal += walkCost + listed;
     }
     std::printf("the job's one check: %.2f s of %.2f s = %.2f %% of the job (goal: at most 3 %%)\n",
                 checkTotal / 1000.0 / rounds, jobTotal / 1000.0 / rounds,
