@@ -1,9 +1,12 @@
 # Sourced by the set-up scripts: installs what building and testing need when
 # it is missing. Debian 12 (as root, with apt-get) and macOS (with Homebrew).
 
-# clang and its runtimes build the sanitizer pass of the tests.
+# clang and its runtimes build the sanitizer pass of the tests and the fuzz
+# targets; clang-tidy checks src/; flock (util-linux) holds a lock from another
+# program in the lock's test.
 korvo_debian_packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
-    p7zip-full 7zip xvfb xauth poppler-utils fonts-dejavu-core clang-format git clang libclang-rt-14-dev)
+    p7zip-full 7zip xvfb xauth poppler-utils fonts-dejavu-core clang-format clang-tidy git clang
+    libclang-rt-14-dev util-linux)
 
 korvo_ensure_dependencies() {
     case "$(uname -s)" in
@@ -15,12 +18,14 @@ korvo_ensure_dependencies() {
         brew list qt >/dev/null 2>&1 || brew install qt
         # 7za from p7zip, or 7zz where Homebrew no longer offers p7zip. The two differ on
         # symbolic links (p7zip needs -l to pack what a link points to, 7zz does it by
-        # itself and refuses -l); CMake finds out which one it installs and tells the program.
+        # itself and refuses -l); the program reads the banner of its 7za at every
+        # preparation and gives -l to p7zip's only.
         brew list p7zip >/dev/null 2>&1 || brew list sevenzip >/dev/null 2>&1 ||
             brew install p7zip || brew install sevenzip
         command -v cmake >/dev/null || brew install cmake
         command -v ninja >/dev/null || brew install ninja
         command -v clang-format >/dev/null || brew install clang-format
+        command -v clang-tidy >/dev/null || brew install llvm
         export CMAKE_PREFIX_PATH="$(brew --prefix qt)${CMAKE_PREFIX_PATH:+:$CMAKE_PREFIX_PATH}"
         ;;
     *)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds KORVObinder with its tests and benchmarks and runs every test, then
 # builds and runs the tests again under the sanitizers, and there also every
-# test function alone. Both builds make every compiler warning an error.
+# test function alone; then clang-tidy over src/ and the fuzz targets, a
+# bounded time each. Both builds make every compiler warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
@@ -14,9 +15,12 @@ git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h' |
 
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVO_BUILD_TESTS=ON -DKORVO_BUILD_BENCHMARKS=ON \
-    -DKORVO_WARNINGS_AS_ERRORS=ON
+    -DKORVO_WARNINGS_AS_ERRORS=ON -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 cmake --build "$build" -j "$(korvo_jobs)"
 ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(korvo_jobs)"
+
+# The checks of .clang-tidy over src/, on that build's compile commands.
+bash scripts/run_clang_tidy.sh "$build" "$(korvo_jobs)"
 
 # The same tests once more under the address and undefined-behaviour
 # sanitizers (the dev-asan preset, without benchmarks): any report fails them.
@@ -26,3 +30,6 @@ ctest --preset dev-asan -j "$(korvo_jobs)"
 # Every test function once more on its own: a report that an earlier function
 # hides (by warming a cache, by leaving something behind) fails the run here.
 bash scripts/run_each_function.sh build/dev-asan "$(korvo_jobs)"
+
+# The readers of outside bytes under libFuzzer, a bounded time each, from their seeds.
+bash scripts/run_fuzzers.sh 30

@@ -21,6 +21,8 @@ struct Overloaded : Handlers...
 {
     using Handlers::operator()...;
 };
+template<class... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // What 7za said about its failure, so that the user sees which file was the problem.
 QStringList sevenZipFailure(const Platform::ProcessResult &result)

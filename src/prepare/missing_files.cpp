@@ -104,7 +104,7 @@ private:
     // Lists the file when it is not in the project; else returns where it lies.
     QString checkFile(const QString &written, const QString &namedIn)
     {
-        const QString resolved = pathInProject(m_project, written);
+        QString resolved = pathInProject(m_project, written);
         if (isPlainFile(resolved))
             return resolved;
         add({written, namedIn, false, {}});
@@ -138,9 +138,8 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
     if (written.isEmpty() || isWindowsAbsolute(written) || isVolumePath(written))
         return {};
     const QString project = QDir::cleanPath(projectDirectory);
-    const QString path = written.startsWith(u'/')
-                             ? QDir::cleanPath(written)
-                             : QDir::cleanPath(project + u'/' + QString(written).replace(u'\\', u'/'));
+    QString path = written.startsWith(u'/') ? QDir::cleanPath(written)
+                                            : QDir::cleanPath(project + u'/' + QString(written).replace(u'\\', u'/'));
     if (!path.startsWith(project + u'/'))
         return {};
     return path;

@@ -51,7 +51,7 @@ bool confirmDisclaimer(Session &session)
 // It becomes the chooser's next starting point at once, whatever the checks say.
 QString chooseProjectDirectory(Session &session)
 {
-    const QString directory = Platform::Paths::withTrailingSlash(session.windows.chooseDirectory(
+    QString directory = Platform::Paths::withTrailingSlash(session.windows.chooseDirectory(
         CheckMessages::directoryChooserTitle.toString(), session.settings.lastDirectory));
     if (directory.isEmpty())
         return {};

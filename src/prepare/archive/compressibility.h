@@ -10,8 +10,8 @@
 namespace Compressibility {
 
 // Files from this size on are judged by a sample; smaller ones by all they hold.
-inline constexpr qint64 smallestSampledFile = 256 * 1024;
-inline constexpr qint64 sampleSize = 64 * 1024;
+inline constexpr qint64 smallestSampledFile = qint64{256} * 1024;
+inline constexpr qint64 sampleSize = qint64{64} * 1024;
 // Below this, a file costs 7za next to nothing and zlib's own overhead would
 // blur the verdict: it goes with the compressed set unread.
 inline constexpr qint64 smallestJudgedFile = 1024;

@@ -11,7 +11,7 @@ constexpr int firstFollowingVersion = 21;
 
 // Enough for the banner and the usage text after it; a program that prints on
 // and on is no 7za.
-constexpr qsizetype bannerLimit = 64 * 1024;
+constexpr qsizetype bannerLimit = qsizetype{64} * 1024;
 
 // A 7za prints its banner at once; one that has not ended by then never answers.
 constexpr int bannerTimeLimitMilliseconds = 5000;

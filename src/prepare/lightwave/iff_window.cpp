@@ -8,7 +8,7 @@ namespace Iff {
 
 namespace {
 
-constexpr qint64 windowSize = 64 * 1024;
+constexpr qint64 windowSize = qint64{64} * 1024;
 
 } // namespace
 

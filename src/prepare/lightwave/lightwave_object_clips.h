@@ -19,7 +19,7 @@ class QIODevice;
 namespace LightwaveObjectClips {
 
 // A clip's or surface's data longer than this is taken for a corrupt one.
-inline constexpr qint64 maximumNamingChunk = 16 * 1024 * 1024;
+inline constexpr qint64 maximumNamingChunk = qint64{16} * 1024 * 1024;
 
 struct Result
 {

@@ -10,7 +10,7 @@ namespace LightwaveSceneFiles {
 
 namespace {
 
-constexpr qint64 blockSize = 64 * 1024;
+constexpr qint64 blockSize = qint64{64} * 1024;
 
 // Keywords whose value, the rest of the line after `skippedNumbers` numbers,
 // is a file LightWave loads.
