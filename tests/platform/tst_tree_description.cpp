@@ -1,15 +1,11 @@
 #include "platform/tree_description.h"
+#include "special_entries.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using Platform::Files::FollowedLink;
 
@@ -62,25 +58,11 @@ QString kindName(FollowedLink::Kind kind)
 bool makeSpecial(const QString &root, const QString &entry)
 {
     if (entry.endsWith(u'|'))
-        return ::mkfifo(QFile::encodeName(root + u'/' + entry.chopped(1)).constData(), 0600) == 0;
-    if (entry.endsWith(u'=')) {
-        const QByteArray path = QFile::encodeName(root + u'/' + entry.chopped(1));
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (size_t(path.size()) >= sizeof address.sun_path)
-            return false;
-        memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-        if (socket >= 0)
-            ::close(socket);
-        return bound;
-    }
-    QByteArray name = QFile::encodeName(root + u'/' + entry);
-    name.replace("\\xff", "\xff");
+        return SpecialEntries::makePipe(root + u'/' + entry.chopped(1));
+    if (entry.endsWith(u'='))
+        return SpecialEntries::makeSocket(root + u'/' + entry.chopped(1));
     QDir().mkpath(QFileInfo(root + u'/' + entry).path());
-    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    return descriptor >= 0 && ::close(descriptor) == 0;
+    return SpecialEntries::makeFileWithByteName(root + u'/' + entry);
 }
 
 QStringList describedAs(const Platform::Files::TreeDescription &description)

@@ -10,6 +10,7 @@
 #include "archive_run.h"
 #include "preparation_script.h"
 #include "prepare/project_check.h"
+#include "special_entries.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -17,11 +18,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 using namespace ArchiveTest;
 
@@ -66,30 +63,6 @@ void expectVersionQuestion(TestSession &ts)
                              Answer::Yes);
 }
 
-// A file whose name holds the byte 0xFF, which is no UTF-8, where "\\xff" is written.
-bool makeFileWithByteName(const QString &path)
-{
-    QByteArray name = QFile::encodeName(path);
-    name.replace("\\xff", "\xff");
-    const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-    return descriptor >= 0 && ::write(descriptor, "x", 1) == 1 && ::close(descriptor) == 0;
-}
-
-bool makeSocket(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (size_t(name.size()) >= sizeof address.sun_path)
-        return false;
-    memcpy(address.sun_path, name.constData(), size_t(name.size()));
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    const bool bound = socket >= 0 && ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    if (socket >= 0)
-        ::close(socket);
-    return bound;
-}
-
 // Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
 // "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
 // name holds a byte that is no UTF-8, anything else a file holding its own
@@ -104,11 +77,11 @@ bool lay(const Places &places, const QStringList &layout)
         QDir().mkpath(QFileInfo(path).path());
         bool made = false;
         if (entry.endsWith(u'|'))
-            made = ::mkfifo(QFile::encodeName(path.chopped(1)).constData(), 0600) == 0;
+            made = SpecialEntries::makePipe(path.chopped(1));
         else if (entry.endsWith(u'='))
-            made = makeSocket(path.chopped(1));
+            made = SpecialEntries::makeSocket(path.chopped(1));
         else if (entry.contains(QStringLiteral("\\xff")))
-            made = makeFileWithByteName(path);
+            made = SpecialEntries::makeFileWithByteName(path);
         else if (entry.contains(QStringLiteral(" -> ")))
             made = QFile::link(entry.section(QStringLiteral(" -> "), 1), path);
         else if (entry.endsWith(u'/'))
@@ -571,8 +544,7 @@ void TestHostileProjects::entriesThatCannotBePacked()
     QVERIFY(makeDirectory(places.outside));
     if (layout.last().contains(QStringLiteral("\\xff/"))) {
         // A folder of that name, made before the file inside it.
-        QByteArray folder = QFile::encodeName(places.project + QStringLiteral("/plates\\xff"));
-        folder.replace("\\xff", "\xff");
+        const QByteArray folder = SpecialEntries::withByteFF(places.project + QStringLiteral("/plates\\xff"));
         QVERIFY(QDir().mkpath(places.project) && ::mkdir(folder.constData(), 0700) == 0);
         QVERIFY(lay(places, layout.first(layout.size() - 1)));
         QVERIFY(writeFile(QFile::decodeName(folder + "/a.tga"), "a"));
