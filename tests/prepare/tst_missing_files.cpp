@@ -182,6 +182,24 @@ void MissingFilesTest::preparation_data()
                 "LWSC\n1\nBGImage images/back_ (sequence)\n")
         << QStringList{named(QStringLiteral("images/back_0010.iff")), named(QStringLiteral("images/back_0011.iff"))}
         << true;
+    QTest::newRow("quoted older sequence with a gap, in a plug-in block")
+        << with({{QStringLiteral("images/sky_0001.exr"), "1"}, {QStringLiteral("images/sky_0003.exr"), "3"}},
+                "LWSC\n1\nPlugin EnvironmentHandler 1 Sky\n\"images/sky_ (sequence)\"\nEndPlugin\n")
+        << QStringList{named(QStringLiteral("images/sky_0002.exr"))} << true;
+    QTest::newRow("older image keywords")
+        << with({{QStringLiteral("images/displace.tga"), "d"}},
+                "LWSC\n1\nTextureImage images/displace.tga\nLightProjImage images/gobo.tga\n"
+                "ReflectionImage images/chrome.hdr\n")
+        << QStringList{named(QStringLiteral("images/gobo.tga")), named(QStringLiteral("images/chrome.hdr"))} << true;
+    QTest::newRow("texture alpha image of an older object")
+        << with({{QStringLiteral("objects/leaf.lwo"),
+                  LightwaveFixture::form(
+                      "LWOB",
+                      LightwaveFixture::chunk("SURF", LightwaveFixture::string("Leaf") +
+                                                          LightwaveFixture::subChunk(
+                                                              "TALP", LightwaveFixture::string("images/mask.tga"))))}},
+                scene({"objects/leaf.lwo"}))
+        << QStringList{named(QStringLiteral("images/mask.tga"), QStringLiteral("objects/leaf.lwo"))} << false;
     QTest::newRow("older sequence in an object with a gap")
         << with({{QStringLiteral("objects/flag.lwo"),
                   LightwaveFixture::olderObjectWithTexture("Images/flag/flag_ (sequence)")},

@@ -63,7 +63,8 @@ bool readSurface(ClipNames &names, QByteArrayView data, QByteArray &failed)
     return forEachSubChunk(
         rest, 0,
         [&](QByteArrayView id, QByteArrayView body) {
-            if (id == "TIMG" || id == "RIMG")
+            // The texture, reflection and texture alpha images.
+            if (id == "TIMG" || id == "RIMG" || id == "TALP")
                 names.addName(Iff::takeString(body));
         },
         failed);

@@ -23,8 +23,16 @@ struct FileKeyword
 
 constexpr FileKeyword fileKeywords[] = {
     // LoadObjectLayer <layer> [<item id>] <file>; the item id came with LightWave 9.
-    {"LoadObjectLayer", 1, Kind::Object}, {"LoadObject", 0, Kind::Object}, {"BGImage", 0, Kind::File},
-    {"FGImage", 0, Kind::File},           {"FGAlphaImage", 0, Kind::File}, {"ProjectionImage", 0, Kind::File},
+    {"LoadObjectLayer", 1, Kind::Object},
+    {"LoadObject", 0, Kind::Object},
+    {"BGImage", 0, Kind::File},
+    {"FGImage", 0, Kind::File},
+    {"FGAlphaImage", 0, Kind::File},
+    {"ProjectionImage", 0, Kind::File},
+    // The image of a DisplacementMap or ClipMap block, of a projecting light, of the reflections.
+    {"TextureImage", 0, Kind::File},
+    {"LightProjImage", 0, Kind::File},
+    {"ReflectionImage", 0, Kind::File},
 };
 
 bool isBlank(char c)
@@ -109,6 +117,14 @@ bool looksLikeFileName(QByteArrayView text)
     return letter;
 }
 
+// "images/frame_ (sequence)": a name before the marker, without control characters.
+bool isSequenceMarker(QByteArrayView text)
+{
+    static const QByteArray marker = LightwaveFiles::sequenceMarker.toUtf8();
+    return text.size() > marker.size() && text.size() <= maximumLineLength && text.endsWith(marker) &&
+           !hasControlCharacter(text);
+}
+
 void addValue(References &references, QByteArrayView value, Kind kind)
 {
     value = unquoted(trimmed(value));
@@ -126,7 +142,8 @@ void addQuotedNames(References &references, QByteArrayView line)
         if (close < 0)
             return;
         const QByteArrayView text = line.sliced(open + 1, close - open - 1);
-        if (looksLikeFileName(text))
+        // A quoted sequence marker names frames by the name before it, without an extension.
+        if (looksLikeFileName(text) || isSequenceMarker(text))
             addValue(references, text, Kind::File);
         open = line.indexOf('"', close + 1);
     }

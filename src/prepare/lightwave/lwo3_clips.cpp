@@ -42,7 +42,8 @@ public:
             const qint64 length = Iff::bigEndian32(QByteArrayView(*header).sliced(4, 4));
             const qint64 dataStart = position + chunkHeaderSize;
             if (length > end - dataStart)
-                return fail(ReaderProblems::chunkPastForm.toString().arg(ReaderProblems::idText(id)).arg(position).arg(end));
+                return fail(
+                    ReaderProblems::chunkPastForm.toString().arg(ReaderProblems::idText(id)).arg(position).arg(end));
             if (id == "FORM") {
                 const std::optional<QByteArray> innerType =
                     length < formTypeSize ? std::nullopt : m_window.bytes(dataStart, formTypeSize);

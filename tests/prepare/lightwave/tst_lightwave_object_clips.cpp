@@ -94,6 +94,14 @@ void ObjectClipsTest::clips_data()
     QTest::newRow("older object") << olderObjectWithTexture("images/wood.iff") << true
                                   << QStringList{QStringLiteral("images/wood.iff")};
     QTest::newRow("older object, no image") << olderObjectWithTexture("(none)") << true << QStringList();
+    QTest::newRow("older object, texture alpha image")
+        << form("LWOB", chunk("SURF", string("Default") + subChunk("CTEX", string("Planar Image Map")) +
+                                          subChunk("TIMG", string("images/leaf.iff")) +
+                                          subChunk("TALP", string("images/leaf_alpha.iff"))))
+        << true << QStringList{QStringLiteral("images/leaf.iff"), QStringLiteral("images/leaf_alpha.iff")};
+    QTest::newRow("older object, alpha image of a layered object")
+        << form("LWLO", chunk("SURF", string("Leaf") + subChunk("TALP", string("images/mask.tga")))) << true
+        << QStringList{QStringLiteral("images/mask.tga")};
     QTest::newRow("older object, sequence") << olderObjectWithTexture("images/fire (sequence)") << true
                                             << QStringList{QStringLiteral("sequence:images/fire (sequence)")};
     QTest::newRow("bytes after the form") << two + "trailing" << true << twoNames;

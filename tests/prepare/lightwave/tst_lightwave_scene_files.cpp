@@ -73,6 +73,19 @@ void SceneFilesTest::lineReferences_data()
     QTest::newRow("older sequence") << QByteArray("FGImage images/fg_ (sequence)")
                                     << QStringList{QStringLiteral("sequence:images/fg_ (sequence)")};
     QTest::newRow("empty image slot") << QByteArray("BGImage (none)") << QStringList();
+    QTest::newRow("image of a displacement or clip map")
+        << QByteArray("  TextureImage images/displace.tga") << QStringList{QStringLiteral("images/displace.tga")};
+    QTest::newRow("image a light projects")
+        << QByteArray("LightProjImage images/gobo one.tga") << QStringList{QStringLiteral("images/gobo one.tga")};
+    QTest::newRow("reflection image") << QByteArray("ReflectionImage images/chrome.hdr")
+                                      << QStringList{QStringLiteral("images/chrome.hdr")};
+    QTest::newRow("reflection image, none") << QByteArray("ReflectionImage (none)") << QStringList();
+    QTest::newRow("texture image keyword only as a prefix") << QByteArray("TextureImageMode 2") << QStringList();
+    QTest::newRow("quoted older sequence") << QByteArray("Plugin X 1 \"images/frame_ (sequence)\"")
+                                           << QStringList{QStringLiteral("sequence:images/frame_ (sequence)")};
+    QTest::newRow("quoted marker alone is no sequence") << QByteArray("\" (sequence)\"") << QStringList();
+    QTest::newRow("quoted text that merely ends like the marker")
+        << QByteArray("\"Light (sequence)x\"") << QStringList();
     QTest::newRow("render output is not loaded") << QByteArray("SaveRGBImagesPrefix renders/shot_") << QStringList();
     QTest::newRow("quoted item name") << QByteArray("LightName \"Light 1.5\"") << QStringList();
     QTest::newRow("quoted word") << QByteArray("Plugin X 1 \"Default\"") << QStringList();
