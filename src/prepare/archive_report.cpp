@@ -21,7 +21,7 @@ struct Overloaded : Handlers...
 {
     using Handlers::operator()...;
 };
-template<class... Handlers>
+template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 // What 7za said about its failure, so that the user sees which file was the problem.
