@@ -8,6 +8,11 @@
 // by the older " (sequence)" marker (the folder is listed and every frame
 // found) and by an LWO3 object's ISEQ of 30,000 frames, with one frame missing.
 //
+// First of all, two tiny projects that claim huge ranges: a scene of twenty
+// sequence markers whose folders hold frames 1 and 999999, and an object of
+// twenty ISEQ clips of 65536 frames each, with their time and the peak memory
+// above an empty project's (goal: under 1 s and 50 MB each).
+//
 //   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds [frames]]]]]
 //   (default 4 objects of 512 MB, 1000 images each, 9 rounds, 100000 frames)
 
@@ -22,6 +27,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
 
 namespace {
 
@@ -71,6 +77,75 @@ QByteArray sequenceObject(qint16 first, qint16 last, const QByteArray &prefix, c
     return iffForm("LWO3", iffChunk("PNTS", QByteArray(12, '\0')) + clip);
 }
 
+// The process's peak resident memory so far, in MB.
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef __APPLE__
+    return double(usage.ru_maxrss) / double(megabyte);
+#else
+    return double(usage.ru_maxrss) / 1024.0;
+#endif
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+// Checks the project once and prints the time and how far the peak memory rose above `baseline`.
+void claimedRanges(const char *what, const QString &project, const QByteArray &scene, double baseline)
+{
+    writeFile(project + QStringLiteral("scenes/shot.lws"), scene);
+    QElapsedTimer timer;
+    timer.start();
+    const MissingFiles::Findings findings = MissingFiles::find(project, project + QStringLiteral("scenes/shot.lws"));
+    std::printf("%s (scene %lld bytes): %.1f ms, peak memory %.1f MB above an empty project; %lld files missing\n",
+                what, static_cast<long long>(scene.size()), double(timer.nsecsElapsed()) / 1e6,
+                peakMegabytes() - baseline, static_cast<long long>(findings.total));
+}
+
+QByteArray sequenceClip2(quint32 index, qint16 first, qint16 last, const QByteArray &prefix)
+{
+    const QByteArray data = QByteArray(1, char(5)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
+                            bigEndian16(quint16(first)) + bigEndian16(quint16(last)) + paddedString(prefix) +
+                            paddedString(".png");
+    const QByteArray iseq = "ISEQ" + bigEndian16(quint16(data.size())) + data;
+    return iffChunk("CLIP", bigEndian32(index) + iseq);
+}
+
+void claimedRangesProjects(const QString &root)
+{
+    const QString empty = root + QStringLiteral("/empty/");
+    writeFile(empty + QStringLiteral("scenes/shot.lws"), "LWSC\n5\n");
+    (void)MissingFiles::find(empty, empty + QStringLiteral("scenes/shot.lws"));
+    const double baseline = peakMegabytes();
+
+    const QString markers = root + QStringLiteral("/markers/");
+    QByteArray scene = "LWSC\n5\nPlugin EnvironmentHandler 1 Sky\n";
+    for (int folder = 0; folder < 20; ++folder) {
+        const QString prefix = QStringLiteral("images/s%1/f_").arg(folder);
+        writeFile(markers + prefix + QStringLiteral("000001.png"), "1");
+        writeFile(markers + prefix + QStringLiteral("999999.png"), "9");
+        scene += "\"" + prefix.toUtf8() + " (sequence)\"\n";
+    }
+    claimedRanges("20 markers, frames 1 and 999999 in each folder", markers, scene + "EndPlugin\n", baseline);
+
+    const QString ranges = root + QStringLiteral("/ranges/");
+    QByteArray clips;
+    for (int clip = 0; clip < 20; ++clip)
+        clips += sequenceClip2(quint32(clip + 1), -32768, 32767, "images/c" + QByteArray::number(clip) + "_");
+    const QByteArray object = iffForm("LWO2", clips);
+    writeFile(ranges + QStringLiteral("objects/clips.lwo"), object);
+    std::printf("object of 20 ISEQ clips: %lld bytes\n", static_cast<long long>(object.size()));
+    claimedRanges("20 ISEQ clips of 65536 frames, none there", ranges,
+                  "LWSC\n5\nLoadObjectLayer 1 10000000 objects/clips.lwo\n", baseline);
+}
+
 template <typename Run>
 void time(const char *what, int rounds, Run run)
 {
@@ -116,7 +191,7 @@ qsizetype sequenceProject(const QString &project, int frames, int rounds)
     std::printf("sequence: %d frames in one folder (frame 2 missing), named by the marker and by a range of 30000\n",
                 frames);
     qsizetype missing = 0;
-    time("check of the sequence", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).size(); });
+    time("check of the sequence", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).total; });
     return missing;
 }
 
@@ -171,6 +246,7 @@ int main(int argc, char **argv)
     const int frames = arguments.size() > 5 ? arguments[5].toInt() : 100000;
 
     QTemporaryDir root;
+    claimedRangesProjects(root.path());
     const QString project = root.path() + QStringLiteral("/project/");
     QDir().mkpath(project + QStringLiteral("scenes"));
     QDir().mkpath(project + QStringLiteral("objects"));
@@ -205,7 +281,7 @@ int main(int argc, char **argv)
                 static_cast<long long>(scene.size() / 1024));
 
     qsizetype missing = -1;
-    time("check of the whole project", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).size(); });
+    time("check of the whole project", rounds, [&] { return missing = MissingFiles::find(project, sceneFile).total; });
 
     // Frame 2 is missing once: the marker and the range name it alike.
     const qsizetype sequenceMissing = sequenceProject(root.path() + QStringLiteral("/sequence/"), frames, rounds);

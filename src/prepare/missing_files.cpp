@@ -2,6 +2,7 @@
 
 #include "base/boxes.h"
 #include "base/session.h"
+#include "frame_folders.h"
 #include "lightwave/lightwave_object_clips.h"
 #include "lightwave/lightwave_scene_files.h"
 #include "lightwave/reader_problems.h"
@@ -9,6 +10,7 @@
 #include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
+#include "platform/window_system.h"
 
 #include <QDir>
 #include <QIODevice>
@@ -44,61 +46,56 @@ bool isPlainFile(const QString &path)
     return !path.isEmpty() && Files::fileSize(path) >= 0;
 }
 
-// "images/frame_ (sequence)" stands for images/frame_001.png and its siblings:
-// the frames found in its folder (files, whatever follows the number).
-QList<ImageSequence::Frame> framesBeside(const QString &projectDirectory, const QString &base)
+// A path written in a scene or object, resolved in the project: the folder
+// and the name in it; none when it leads elsewhere.
+struct PlaceInProject
 {
-    const QString resolved = pathInProject(projectDirectory, base);
+    QString folder;
+    QString name;
+};
+
+std::optional<PlaceInProject> placeInProject(const QString &projectDirectory, const QString &written)
+{
+    const QString resolved = pathInProject(projectDirectory, written);
     if (resolved.isEmpty())
-        return {};
+        return std::nullopt;
     const qsizetype slash = resolved.lastIndexOf(u'/');
-    const QString folder = resolved.left(slash);
-    const QString name = resolved.mid(slash + 1);
-    // A folder that cannot be listed holds no frame.
-    QList<Files::DirectoryEntry> entries;
-    (void)Files::listDirectory(folder, QStringLiteral("*.*"), entries);
-    QList<ImageSequence::Frame> frames;
-    for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
-        if (entry.isDirectory)
-            continue;
-        std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(name, entry.name);
-        if (frame && isPlainFile(folder + u'/' + entry.name))
-            frames.append(std::move(*frame));
-    }
-    return frames;
+    return PlaceInProject{resolved.left(slash), resolved.mid(slash + 1)};
 }
 
 class Check
 {
 public:
-    explicit Check(const QString &projectDirectory)
+    Check(const QString &projectDirectory, const std::function<void()> &keepAlive)
         : m_project(projectDirectory)
+        , m_keepAlive(keepAlive)
+        , m_missing(listedAtMost)
     {}
 
-    // Lists the reference when it is not in the project, a sequence by each
-    // missing frame; returns where an object that is in the project lies, else
-    // an empty text.
+    // Lists the reference when it is not in the project, a sequence by the
+    // frames it lacks; returns where an object that is in the project lies,
+    // else an empty text.
     QString check(const Reference &reference, const QString &namedIn)
     {
+        if (m_keepAlive)
+            m_keepAlive();
         if (reference.kind == Kind::NumberedSequence) {
             checkFramesBeside(reference.path, namedIn);
             return {};
         }
         if (reference.kind == Kind::FrameRange) {
-            const ImageSequence::Range &frames = reference.frames;
-            for (qint64 number = frames.first; number <= frames.last; ++number)
-                checkFile(ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix), namedIn);
+            checkRange(reference.frames, namedIn);
             return {};
         }
         const QString resolved = checkFile(reference.path, namedIn);
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
-    void add(const MissingFile &file) { m_missing.add(file, file.path); }
+    void add(const MissingFile &file) { m_missing.addFile(file); }
 
     QString relative(const QString &path) const { return path.mid(m_project.size()); }
 
-    QList<MissingFile> take() { return m_missing.take(); }
+    Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
 private:
     // Lists the file when it is not in the project; else returns where it lies.
@@ -111,24 +108,58 @@ private:
         return {};
     }
 
+    // Every frame of the range must be there: those its folder lacks are listed.
+    void checkRange(const ImageSequence::Range &frames, const QString &namedIn)
+    {
+        const FrameKey key{frames.prefix, frames.digits, frames.suffix};
+        const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
+        const std::optional<PlaceInProject> place = placeInProject(m_project, firstName);
+        if (!place) {
+            m_missing.addFrames(key, frames.first, frames.last, namedIn);
+            return;
+        }
+        // A suffix with a folder in it puts each frame in a folder of its own
+        // (LightWave writes none such): each is looked at alone.
+        if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
+            for (qint64 number = frames.first; number <= frames.last; ++number) {
+                const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
+                if (!isPlainFile(pathInProject(m_project, name)))
+                    m_missing.addFrames(key, number, number, namedIn);
+            }
+            return;
+        }
+        // The name before the number, as the first frame's name in the folder has it.
+        const qsizetype numberAndSuffix =
+            ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
+        const QString namePrefix = place->name.chopped(numberAndSuffix);
+        const QList<qint64> present =
+            m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
+        for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
+            m_missing.addFrames(key, first, last, namedIn);
+    }
+
     // Without a frame, or spread wider than a sequence can be, the sequence is
     // listed by its written name; else each frame missing between its lowest
     // and its highest.
     void checkFramesBeside(const QString &written, const QString &namedIn)
     {
         const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
-        const QList<ImageSequence::Frame> frames = framesBeside(m_project, base);
-        const ImageSequence::Gaps gaps = ImageSequence::gaps(base, frames);
+        const std::optional<PlaceInProject> place = placeInProject(m_project, base);
+        const QList<ImageSequence::Frame> frames =
+            place ? m_folders.framesOf(place->folder, place->name) : QList<ImageSequence::Frame>();
+        const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
         if (frames.isEmpty() || gaps.tooLong) {
             add({written, namedIn, false, {}});
             return;
         }
-        for (const QString &frame : gaps.missing)
-            add({frame, namedIn, false, {}});
+        for (const auto &[first, last] : gaps.missing)
+            m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
     }
 
     const QString m_project;
-    UniqueList<MissingFile, QString> m_missing;
+    const std::function<void()> &m_keepAlive;
+    FrameFolders m_folders;
+    MissingList m_missing;
 };
 
 } // namespace
@@ -145,9 +176,9 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
     return path;
 }
 
-QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFile)
+Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive)
 {
-    Check check(projectDirectory);
+    Check check(projectDirectory, keepAlive);
     const QString sceneName = check.relative(sceneFile);
     const std::unique_ptr<QIODevice> scene = Files::openForReading(sceneFile);
     if (!scene) {
@@ -168,6 +199,8 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
     }
 
     for (const Object &object : objects.items()) {
+        if (keepAlive)
+            keepAlive();
         const std::unique_ptr<QIODevice> device = Files::openForReading(object.path);
         const LightwaveObjectClips::Result clips =
             device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};
@@ -182,18 +215,22 @@ QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFil
     return check.take();
 }
 
-QStringList listLines(const QList<MissingFile> &missing)
+QStringList listLines(const Findings &findings)
 {
     QStringList lines;
-    for (const MissingFile &file : missing)
+    for (const MissingFile &file : findings.first)
         lines.append(file.unreadable ? Text::cannotBeRead(file.path) : Text::namedIn(file.path, file.namedIn));
-    return ListedLines::firstLines(lines, listedAtMost, Text::andMore);
+    lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
+    if (findings.total > findings.first.size())
+        lines.append(Text::andMore(findings.total - findings.first.size()));
+    return lines;
 }
 
 bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes)
 {
-    const QList<MissingFile> missing = find(projectDirectory, sceneFile);
-    if (missing.isEmpty())
+    // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
+    const Findings missing = find(projectDirectory, sceneFile, [&session] { session.windows.processPendingEvents(); });
+    if (missing.total == 0)
         return true;
     const QStringList lines = listLines(missing);
     const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
@@ -201,7 +238,7 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
         return false;
     notes.lines = QStringList{Text::title.toString()} + lines + QStringList{QString()};
     QStringList reasons;
-    for (const MissingFile &file : missing) {
+    for (const MissingFile &file : missing.first) {
         if (file.unreadable)
             reasons.append(Text::whyUnreadable(file.path, file.reason));
     }

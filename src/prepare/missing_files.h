@@ -1,8 +1,11 @@
 #pragma once
 
+#include "missing_list.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct Session;
 
@@ -14,17 +17,12 @@ namespace MissingFiles {
 // The box lists this many files at most; the rest are counted.
 inline constexpr qsizetype listedAtMost = 10;
 
-struct MissingFile
+// What the check found: the first files in the order first named, each once,
+// and how many are missing in all.
+struct Findings
 {
-    // As written in the naming file; a missing frame of an image sequence by
-    // its file name, built from what is written.
-    QString path;
-    // The scene or object that names it, relative to the project directory.
-    QString namedIn;
-    // The file is there but could not be read (a corrupt object, an unreadable scene).
-    bool unreadable = false;
-    // For an unreadable file: why, for the log file.
-    QString reason;
+    QList<MissingFile> first;
+    qint64 total = 0;
 };
 
 // The absolute path inside the project directory that a path written in a
@@ -38,11 +36,14 @@ QString pathInProject(const QString &projectDirectory, const QString &written);
 // Every file the scene file (a path inside the project) and the objects it
 // loads name that is not in the project, each once in the order first named;
 // an image sequence by each frame it lacks; an object that cannot be read is
-// listed as such.
-QList<MissingFile> find(const QString &projectDirectory, const QString &sceneFile);
+// listed as such. The first `listedAtMost` are kept, the rest counted, so the
+// check costs what the project holds on disk, not what its files claim.
+// `keepAlive` is called between the steps of the check, so that the window
+// stays painted.
+Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive = {});
 
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
-QStringList listLines(const QList<MissingFile> &missing);
+QStringList listLines(const Findings &findings);
 
 // What the log shows of the check after its start header: `lines` in the box
 // and the file, `fileLines` (why files could not be read) in the file only.

@@ -267,6 +267,39 @@ void MissingFilesTest::preparation_data()
     QTest::newRow("more than ten") << with({{QStringLiteral("objects/many.lwo"), objectWithStills(manyImages)}},
                                            scene({"objects/many.lwo"}))
                                    << tenAndMore << true;
+
+    // Tiny files that claim huge ranges: the box counts them truly, and the
+    // check costs the few files on disk, not the millions of frames claimed.
+    {
+        ProjectFiles files;
+        QByteArray lines = "LWSC\n1\nPlugin EnvironmentHandler 1 Sky\n";
+        for (int folder = 0; folder < 20; ++folder) {
+            const QString prefix = QStringLiteral("images/s%1/f_").arg(folder);
+            files.insert(prefix + QStringLiteral("000001.png"), "1");
+            files.insert(prefix + QStringLiteral("999999.png"), "999999");
+            lines += "\"" + prefix.toUtf8() + " (sequence)\"\n";
+        }
+        QStringList listed;
+        for (int frame = 2; frame <= 11; ++frame)
+            listed.append(named(QStringLiteral("images/s0/f_%1.png").arg(frame, 6, 10, QLatin1Char('0'))));
+        listed.append(QStringLiteral("and %1 more").arg(20 * 999997 - 10));
+        QTest::newRow("twenty markers whose folders hold frames 1 and 999999")
+            << with(files, lines + "EndPlugin\n") << listed << false;
+    }
+    {
+        QByteArray clips;
+        for (int clip = 0; clip < 20; ++clip)
+            clips += LightwaveFixture::sequenceClip(quint32(clip + 1), 5, -32768, 32767,
+                                                    "images/c" + QByteArray::number(clip) + "_", ".png");
+        QStringList listed;
+        for (int frame = -32768; frame < -32758; ++frame)
+            listed.append(named(QStringLiteral("images/c0_%1.png").arg(frame), QStringLiteral("objects/clips.lwo")));
+        listed.append(QStringLiteral("and %1 more").arg(20 * 65536 - 10));
+        QTest::newRow("twenty clips of 65536 frames each")
+            << with({{QStringLiteral("objects/clips.lwo"), LightwaveFixture::form("LWO2", clips)}},
+                    scene({"objects/clips.lwo"}))
+            << listed << false;
+    }
 }
 
 void MissingFilesTest::preparation()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 #include <optional>
+#include <utility>
 
 // Image sequences: numbered frames of one name. A clip's ISEQ (LWO2 and LWO3)
 // names its range; the older " (sequence)" marker after a name names none, and
@@ -41,15 +42,43 @@ struct Frame
 };
 std::optional<Frame> frameOf(QStringView base, QStringView fileName);
 
+// One way a name reads as a frame of a sequence: the text before the number,
+// the number, the text after it.
+struct Reading
+{
+    QString prefix;
+    QString suffix;
+    qint64 number = 0;
+    // The digits as written, and whether they start with a padding zero.
+    int width = 0;
+    bool padded = false;
+};
+
+// Every way `name` reads as a frame: each run of digits (with a "-" before it
+// also as a sign), split before each of its last 18 digits, so that whatever
+// prefix, digits and suffix frameName was given, one reading holds them. The
+// suffix never starts with a digit.
+QList<Reading> readingsOf(QStringView name);
+
+// True when frameName, given `digits`, writes the reading's number as it is written.
+bool writtenWith(const Reading &reading, int digits);
+
+// Numbers from `first` to `last`, both in.
+using Run = std::pair<qint64, qint64>;
+
 struct Gaps
 {
     // The frames span more than maximumFrames.
     bool tooLong = false;
-    // The frames missing between the lowest and the highest found, lowest
-    // first, named as `writtenBase` plus the number in the lowest frame's
-    // digits and suffix.
-    QStringList missing;
+    // The frames missing between the lowest and the highest found, as runs, lowest first.
+    QList<Run> missing;
+    // How they are named: in the lowest frame's digits, with its suffix.
+    int digits = 0;
+    QString suffix;
 };
-Gaps gaps(const QString &writtenBase, const QList<Frame> &found);
+Gaps gaps(const QList<Frame> &found);
+
+// The runs of numbers from `first` to `last` that `present` (sorted, each once) lacks.
+QList<Run> missingRuns(const QList<qint64> &present, qint64 first, qint64 last);
 
 } // namespace ImageSequence

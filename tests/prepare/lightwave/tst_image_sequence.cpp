@@ -62,10 +62,14 @@ void ImageSequenceTest::gaps()
 {
     QFETCH(QStringList, names);
     QFETCH(QStringList, missing);
-    const ImageSequence::Gaps gaps =
-        ImageSequence::gaps(QStringLiteral("images/fire_"), framesOf(QStringLiteral("fire_"), names));
+    const ImageSequence::Gaps gaps = ImageSequence::gaps(framesOf(QStringLiteral("fire_"), names));
     QVERIFY(!gaps.tooLong);
-    QCOMPARE(gaps.missing, missing);
+    QStringList named;
+    for (const auto &[first, last] : gaps.missing) {
+        for (qint64 number = first; number <= last; ++number)
+            named.append(ImageSequence::frameName(QStringLiteral("images/fire_"), number, gaps.digits, gaps.suffix));
+    }
+    QCOMPARE(named, missing);
 }
 
 void ImageSequenceTest::frameNames()
@@ -78,7 +82,7 @@ void ImageSequenceTest::frameNames()
     // Spread wider than any sequence: not listed frame by frame.
     const QList<Frame> far{{1, 1, QStringLiteral(".png")},
                            {ImageSequence::maximumFrames + 1, 7, QStringLiteral(".png")}};
-    const ImageSequence::Gaps gaps = ImageSequence::gaps(QStringLiteral("f"), far);
+    const ImageSequence::Gaps gaps = ImageSequence::gaps(far);
     QVERIFY(gaps.tooLong);
     QVERIFY(gaps.missing.isEmpty());
 }
