@@ -18,7 +18,7 @@ cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_sevenzip
 corpus=$build/corpus
 rm -rf "$corpus" "$build/findings"
 mkdir -p "$corpus/scene" "$corpus/object" "$corpus/progress" "$corpus/listing" "$build/findings"
-cp examples/lightwave_project/scenes/*.lws "$corpus/scene/"
+cp examples/lightwave_project/scenes/*.lws fuzz/seeds/scene/* "$corpus/scene/"
 cp examples/lightwave_project/objects/*.lwo fuzz/seeds/object/* "$corpus/object/"
 cp tests/prepare/archive/progress_recordings/* "$corpus/progress/"
 sevenzip=$(command -v 7za || command -v 7zz)
