@@ -186,6 +186,11 @@ void MissingFilesTest::preparation_data()
         << with({{QStringLiteral("images/sky_0001.exr"), "1"}, {QStringLiteral("images/sky_0003.exr"), "3"}},
                 "LWSC\n1\nPlugin EnvironmentHandler 1 Sky\n\"images/sky_ (sequence)\"\nEndPlugin\n")
         << QStringList{named(QStringLiteral("images/sky_0002.exr"))} << true;
+    QTest::newRow("unquoted names in a plug-in block")
+        << with({{QStringLiteral("images/sky_probe.hdr"), "hdr"}},
+                "LWSC\n1\nPlugin EnvironmentHandler 1 TextureEnvironment\n  STRING2 21 images/sky_probe.hdr\n"
+                "  CacheFile cache/cloth.mdd\n  Blend 0.5\nEndPlugin\n")
+        << QStringList{named(QStringLiteral("cache/cloth.mdd"))} << true;
     QTest::newRow("older image keywords")
         << with({{QStringLiteral("images/displace.tga"), "d"}},
                 "LWSC\n1\nTextureImage images/displace.tga\nLightProjImage images/gobo.tga\n"

@@ -1,6 +1,9 @@
 #include "lightwave_scene_files.h"
 
+#include "loaded_extensions.h"
+
 #include <QIODevice>
+#include <algorithm>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -11,6 +14,8 @@ namespace LightwaveSceneFiles {
 namespace {
 
 constexpr qint64 blockSize = qint64{64} * 1024;
+constexpr QByteArrayView pluginStart = "Plugin";
+constexpr QByteArrayView pluginEnd = "EndPlugin";
 
 // Keywords whose value, the rest of the line after `skippedNumbers` numbers,
 // is a file LightWave loads.
@@ -134,6 +139,53 @@ void addValue(References &references, QByteArrayView value, Kind kind)
         references.append(*reference);
 }
 
+bool hasLoadedExtension(QByteArrayView text)
+{
+    const qsizetype dot = text.lastIndexOf('.');
+    if (dot < 0)
+        return false;
+    const QByteArrayView extension = text.sliced(dot + 1);
+    return std::any_of(LoadedExtensions::extensions.cbegin(), LoadedExtensions::extensions.cend(),
+                       [&](QByteArrayView known) { return extension.compare(known, Qt::CaseInsensitive) == 0; });
+}
+
+// A word as plug-ins write their keys: a letter, then letters, digits or "_".
+bool isKeyword(QByteArrayView word)
+{
+    if (word.isEmpty() ||
+        !((word.front() >= 'a' && word.front() <= 'z') || (word.front() >= 'A' && word.front() <= 'Z')))
+        return false;
+    return std::all_of(word.cbegin(), word.cend(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+// A number as plug-ins write values and lengths: "21", "-0.5", "1e-06".
+bool isNumber(QByteArrayView word)
+{
+    const bool digit = std::any_of(word.cbegin(), word.cend(), [](char c) { return c >= '0' && c <= '9'; });
+    return digit && std::all_of(word.cbegin(), word.cend(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+           });
+}
+
+// Plug-ins write a file name unquoted: alone on its line, or after a key and
+// the values or length that follow it ("STRING2 21 images/sky_probe.hdr"). It
+// is taken when it ends in the extension of a file LightWave loads.
+void addUnquotedName(References &references, QByteArrayView line)
+{
+    if (line.contains('"'))
+        return;
+    QByteArrayView value = trimmed(line);
+    QByteArrayView rest = value;
+    if (isKeyword(takeWord(rest)))
+        value = rest;
+    for (rest = value; isNumber(takeWord(rest));)
+        value = rest;
+    if (looksLikeFileName(value) && hasLoadedExtension(value))
+        addValue(references, value, Kind::File);
+}
+
 void addQuotedNames(References &references, QByteArrayView line)
 {
     qsizetype open = line.indexOf('"');
@@ -156,7 +208,15 @@ public:
     {
         if (m_references.size() >= maximumReferences)
             return;
-        for (const Reference &reference : lineReferences(line)) {
+        // Blocks may hold blocks of their own; an EndPlugin too many closes nothing.
+        QByteArrayView rest = line;
+        const QByteArrayView keyword = takeWord(rest);
+        const bool inBlock = m_pluginDepth > 0 && keyword != pluginStart && keyword != pluginEnd;
+        if (keyword == pluginStart)
+            ++m_pluginDepth;
+        else if (keyword == pluginEnd && m_pluginDepth > 0)
+            --m_pluginDepth;
+        for (const Reference &reference : lineReferences(line, inBlock)) {
             if (m_references.size() >= maximumReferences)
                 return;
             m_references.add(reference);
@@ -167,11 +227,12 @@ public:
 
 private:
     LightwaveFiles::ReferenceList m_references;
+    int m_pluginDepth = 0;
 };
 
 } // namespace
 
-References lineReferences(QByteArrayView line)
+References lineReferences(QByteArrayView line, bool inPluginBlock)
 {
     References references;
     QByteArrayView rest = line;
@@ -190,6 +251,8 @@ References lineReferences(QByteArrayView line)
         return references;
     }
     addQuotedNames(references, line);
+    if (inPluginBlock)
+        addUnquotedName(references, line);
     return references;
 }
 

@@ -8,9 +8,9 @@ class QIODevice;
 
 // The files a LightWave scene (.lws, a text of keyword lines) loads: the
 // objects of its LoadObject and LoadObjectLayer lines, the images of the older
-// image keywords, and every quoted file name on its other lines (images, image
-// sequences and data files of its clips and plug-ins). Output names such as
-// the render prefixes are left alone.
+// image keywords, every quoted file name on its other lines (images, image
+// sequences and data files of its clips and plug-ins), and the unquoted file
+// names of plug-in blocks. Output names such as the render prefixes are left alone.
 namespace LightwaveSceneFiles {
 
 // Lines longer than this hold no file name LightWave could write; they are skipped.
@@ -18,8 +18,10 @@ inline constexpr qsizetype maximumLineLength = 4096;
 // A scene naming more files than this is not a scene; the rest is not collected.
 inline constexpr qsizetype maximumReferences = 100000;
 
-// The references of one line (its end of line removed), in order.
-LightwaveFiles::References lineReferences(QByteArrayView line);
+// The references of one line (its end of line removed), in order. Inside a
+// plug-in block (between "Plugin ..." and "EndPlugin") an unquoted value that
+// ends in the extension of a file LightWave loads counts too.
+LightwaveFiles::References lineReferences(QByteArrayView line, bool inPluginBlock = false);
 
 // Every reference of the scene, each once, in the order of first mention.
 // Reads the device as a stream in blocks; any bytes are safe, and lines end at

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void lineReferences();
     void wholeScenes_data();
     void wholeScenes();
+    void pluginBlocks_data();
+    void pluginBlocks();
     void hostileBytesAreSafe();
 };
 
@@ -137,6 +139,61 @@ void SceneFilesTest::wholeScenes()
     QFETCH(QByteArray, scene);
     QFETCH(QStringList, expected);
     QCOMPARE(readScene(scene), expected);
+}
+
+// Unquoted file names in plug-in blocks: alone, after a key, after a key and
+// its values or length; never a number, a bare word, a name of a kind no
+// loader reads, or anything outside a block.
+void SceneFilesTest::pluginBlocks_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("alone") << QByteArray("  images/sky_probe.hdr")
+                           << QStringList{QStringLiteral("images/sky_probe.hdr")};
+    QTest::newRow("after a key") << QByteArray("  FileName images/sky.exr")
+                                 << QStringList{QStringLiteral("images/sky.exr")};
+    QTest::newRow("after a key and a length")
+        << QByteArray("  STRING2 21 images/sky_probe.hdr") << QStringList{QStringLiteral("images/sky_probe.hdr")};
+    QTest::newRow("after a key and values")
+        << QByteArray("  Image 1 -0.5 1e-06 maps/bump.tga") << QStringList{QStringLiteral("maps/bump.tga")};
+    QTest::newRow("blank inside the name")
+        << QByteArray("  Path images/sky probe.exr") << QStringList{QStringLiteral("images/sky probe.exr")};
+    QTest::newRow("point cache") << QByteArray("  CacheFile cache/cloth.mdd")
+                                 << QStringList{QStringLiteral("cache/cloth.mdd")};
+    QTest::newRow("volume and particles")
+        << QByteArray("  Volume fx/smoke_0001.vdb\n  Particles fx/sparks.pfx")
+        << QStringList{QStringLiteral("fx/smoke_0001.vdb"), QStringLiteral("fx/sparks.pfx")};
+    QTest::newRow("extension in capitals")
+        << QByteArray("  maps/SKY.HDR") << QStringList{QStringLiteral("maps/SKY.HDR")};
+    QTest::newRow("windows path") << QByteArray("  File C:\\maps\\a.exr")
+                                  << QStringList{QStringLiteral("C:\\maps\\a.exr")};
+    QTest::newRow("a number") << QByteArray("  Value 1.5") << QStringList();
+    QTest::newRow("a bare word") << QByteArray("  Mode Default") << QStringList();
+    QTest::newRow("an extension no loader reads") << QByteArray("  Notes readme.txt") << QStringList();
+    QTest::newRow("an extension alone") << QByteArray("  Format .exr") << QStringList();
+    QTest::newRow("a list of formats") << QByteArray("  Formats png jpg exr") << QStringList();
+    QTest::newRow("quoted, taken once") << QByteArray("  \"maps/a.exr\" maps/b.exr")
+                                        << QStringList{QStringLiteral("maps/a.exr")};
+    QTest::newRow("inside a block inside a block")
+        << QByteArray("  Plugin NodeHandler 1 Inner\n  inner.png\n  EndPlugin\n  outer.png")
+        << QStringList{QStringLiteral("inner.png"), QStringLiteral("outer.png")};
+}
+
+void SceneFilesTest::pluginBlocks()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QStringList, expected);
+    // The same lines before the block, after it, and on the block's own lines, count for nothing.
+    const QByteArray scene = "LWSC\n5\n" + lines + "\nPlugin ImageFilterHandler 1 grade.exr\n" + lines +
+                             "\nEndPlugin grade.png\n" + lines + "\nEndPlugin\n" + lines + "\n";
+    const QStringList outside = readScene("LWSC\n5\n" + lines + "\n");
+    QStringList all = outside;
+    for (const QString &name : expected) {
+        if (!all.contains(name))
+            all.append(name);
+    }
+    QCOMPARE(readScene(scene), all);
 }
 
 // A binary file named .lws, zero bytes, a megabyte on one line: read to the
