@@ -51,7 +51,10 @@ void MissingList::addFrames(const FrameKey &key, qint64 first, qint64 last, cons
     if (next <= last)
         fresh.append({next, last});
 
-    for (const auto &[from, to] : fresh) {
+    for (const std::pair<qint64, qint64> &part : fresh) {
+        // Plain names: clang before 16 lets no lambda capture a structured binding.
+        const qint64 from = part.first;
+        const qint64 to = part.second;
         const auto alreadyCounted = std::count_if(namedInFull.cbegin(), namedInFull.cend(),
                                                   [&](qint64 number) { return number >= from && number <= to; });
         m_total += to - from + 1 - qint64(alreadyCounted);

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     Counts counts;
-    for (const QString &argument : application.arguments().mid(1)) {
+    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
         if (!QFileInfo(argument).isDir()) {
             survey(argument, counts);
             continue;
