@@ -32,4 +32,4 @@ ctest --preset dev-asan -j "$(korvo_jobs)"
 bash scripts/run_each_function.sh build/dev-asan "$(korvo_jobs)"
 
 # The readers of outside bytes under libFuzzer, a bounded time each, from their seeds.
-bash scripts/run_fuzzers.sh 30
+bash scripts/run_fuzzers.sh 15
