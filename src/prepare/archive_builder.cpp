@@ -203,7 +203,7 @@ Outcome::Outcome finish(Session &session, PreparationLog &log, const Outcome::Pa
     // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
     if (!Files::renameFile(packed.partialName, archivePath))
         return Outcome::NotRenamed{};
-    return Outcome::Ready{archivePath, logAdded && check.whole()};
+    return Outcome::Ready{logAdded && check.whole()};
 }
 
 } // namespace

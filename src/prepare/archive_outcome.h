@@ -78,7 +78,6 @@ struct Packed
 // The archive is whole and final.
 struct Ready
 {
-    QString archivePath;
     bool logAdded = false;
 };
 

@@ -1,5 +1,6 @@
 #include "missing_files.h"
 
+#include "archive/sevenzip_wait.h"
 #include "base/boxes.h"
 #include "base/session.h"
 #include "frame_folders.h"
@@ -13,6 +14,7 @@
 #include "platform/window_system.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIODevice>
 
 using LightwaveFiles::Kind;
@@ -77,8 +79,7 @@ public:
     // else an empty text.
     QString check(const Reference &reference, const QString &namedIn)
     {
-        if (m_keepAlive)
-            m_keepAlive();
+        keepWindowAlive();
         if (reference.kind == Kind::NumberedSequence) {
             checkFramesBeside(reference.path, namedIn);
             return {};
@@ -94,6 +95,16 @@ public:
     void add(const MissingFile &file) { m_missing.addFile(file); }
 
     QString relative(const QString &path) const { return path.mid(m_project.size()); }
+
+    // At most every repaintInterval, however many references a file names: a
+    // round of the window's events costs more than the check of a file.
+    void keepWindowAlive()
+    {
+        if (!m_keepAlive || (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMilliseconds))
+            return;
+        m_keepAlive();
+        m_sinceRepaint.start();
+    }
 
     Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
@@ -158,6 +169,7 @@ private:
 
     const QString m_project;
     const std::function<void()> &m_keepAlive;
+    QElapsedTimer m_sinceRepaint;
     FrameFolders m_folders;
     MissingList m_missing;
 };
@@ -199,8 +211,7 @@ Findings find(const QString &projectDirectory, const QString &sceneFile, const s
     }
 
     for (const Object &object : objects.items()) {
-        if (keepAlive)
-            keepAlive();
+        check.keepWindowAlive();
         const std::unique_ptr<QIODevice> device = Files::openForReading(object.path);
         const LightwaveObjectClips::Result clips =
             device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};

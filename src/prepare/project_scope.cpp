@@ -136,8 +136,8 @@ std::optional<QString> firstDifference(const ProjectDescription &before, const P
         ++left;
         ++right;
     }
-    // Alike path by path, met in another order: the first entry of the walk names it.
-    return before.tree.files.isEmpty() ? QString() : before.tree.files.first().relativePath;
+    // Alike path by path, met in another order: the first path names it.
+    return old.cbegin().key();
 }
 
 } // namespace ProjectScope

@@ -118,6 +118,22 @@ struct HostileFixture : Fixture
         files.insert(QStringLiteral("images/plate.tga"), "outside plate");
     }
 
+    // A scene that takes 7za seconds to compress, so that the first run is still writing when a test steps in.
+    bool addSlowScene()
+    {
+        const QByteArray text = slowToCompress(4 << 20);
+        files.insert(QStringLiteral("scenes/long.lws"), text);
+        return writeFile(project + QStringLiteral("scenes/long.lws"), text);
+    }
+
+    // One preparation in a program of its own, until its partial archive has begun.
+    bool startPreparationChild(QProcess &child) const
+    {
+        child.setProcessChannelMode(QProcess::ForwardedChannels);
+        child.start(QStringLiteral(KORVO_PREPARATION_CHILD), {base(), project, scene});
+        return child.waitForStarted();
+    }
+
     QMap<QString, qint64> expectedSizes(bool withLog) const
     {
         QMap<QString, qint64> sizes;
@@ -465,16 +481,13 @@ void ArchiveIntegrityTest::killedDuringFirstRun()
     QVERIFY(run.ready);
     QVERIFY(run.ts.installSevenZip());
     // Enough to compress for the kill to come while the first run writes.
-    QVERIFY(writeFile(run.project + QStringLiteral("scenes/long.lws"), slowToCompress(4 << 20)));
-    run.files.insert(QStringLiteral("scenes/long.lws"), readFile(run.project + QStringLiteral("scenes/long.lws")));
+    QVERIFY(run.addSlowScene());
     QVERIFY(writeFile(run.archive(archiveName), "last run's archive"));
     const QMap<QString, QByteArray> projectBefore = snapshot(run.project);
     const QMap<QString, QByteArray> outsideBefore = snapshot(run.outside);
 
     QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QStringLiteral(KORVO_PREPARATION_CHILD), {run.base(), run.project, scene});
-    QVERIFY(child.waitForStarted());
+    QVERIFY(run.startPreparationChild(child));
     const QString partial = run.archive(maximumPartial);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
     QCOMPARE(child.state(), QProcess::Running);
@@ -558,14 +571,11 @@ void ArchiveIntegrityTest::secondPreparationWaits()
     HostileFixture run;
     QVERIFY(run.ready);
     QVERIFY(run.ts.installSevenZip());
-    QVERIFY(writeFile(run.project + QStringLiteral("scenes/long.lws"), slowToCompress(4 << 20)));
-    run.files.insert(QStringLiteral("scenes/long.lws"), readFile(run.project + QStringLiteral("scenes/long.lws")));
+    QVERIFY(run.addSlowScene());
     QVERIFY(writeFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log"), "an earlier failure\n"));
 
     QProcess first;
-    first.setProcessChannelMode(QProcess::ForwardedChannels);
-    first.start(QStringLiteral(KORVO_PREPARATION_CHILD), {run.base(), run.project, scene});
-    QVERIFY(first.waitForStarted());
+    QVERIFY(run.startPreparationChild(first));
     const QString partial = run.archive(maximumPartial);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
     const QByteArray firstLog = readFile(run.base() + QStringLiteral("/KORVObinder.log"));

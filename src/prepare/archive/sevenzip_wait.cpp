@@ -2,15 +2,6 @@
 
 #include <QDeadlineTimer>
 
-namespace {
-
-// How long one wait on 7za lasts at most before the window is repainted: short
-// enough for a window that stays alive, long enough to leave the processors to
-// 7za. Output from 7za ends the wait earlier.
-constexpr int repaintIntervalMilliseconds = 25;
-
-} // namespace
-
 Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &watch)
 {
     const QDeadlineTimer deadline(call.timeLimitMilliseconds);

@@ -17,6 +17,11 @@ struct JobWatch
     int progressMaximum = 100;
 };
 
+// How long one wait on 7za, or on other work of a preparation, lasts at most
+// before the window is repainted: short enough for a window that stays alive,
+// long enough to leave the processors to the work. Output from 7za ends the wait earlier.
+inline constexpr int repaintIntervalMilliseconds = 25;
+
 inline constexpr int noTimeLimit = -1;
 
 // One run of 7za.
