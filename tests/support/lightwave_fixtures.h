@@ -60,9 +60,9 @@ inline QByteArray stillClip(quint32 index, const QByteArray &path)
 
 // The data of an ISEQ: digits, flags, offset, reserved, start, end, prefix, suffix.
 inline QByteArray sequenceData(quint8 digits, qint16 start, qint16 end, const QByteArray &prefix,
-                               const QByteArray &suffix)
+                               const QByteArray &suffix, qint16 offset = 0)
 {
-    return QByteArray(1, char(digits)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
+    return QByteArray(1, char(digits)) + QByteArray(1, '\0') + bigEndian16(quint16(offset)) + bigEndian16(0) +
            bigEndian16(quint16(start)) + bigEndian16(quint16(end)) + string(prefix) + string(suffix);
 }
 

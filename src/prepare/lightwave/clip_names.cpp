@@ -27,7 +27,8 @@ void ClipNames::addName(QByteArrayView name)
 
 // ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2),
 // end (I2), prefix and suffix (strings). A frame's file is the prefix, its
-// number padded with zeros to the digits, and the suffix.
+// number padded with zeros to the digits, and the suffix. The offset moves
+// the animation frame at which the first file plays; the files stay start..end.
 void ClipNames::addSequence(QByteArrayView data)
 {
     constexpr qsizetype fixedPart = 10;

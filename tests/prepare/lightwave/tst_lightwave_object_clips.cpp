@@ -81,6 +81,10 @@ void ObjectClipsTest::clips_data()
                                                       << QStringList{QStringLiteral("frames:f05.exr..f05.exr")};
     QTest::newRow("sequence from a negative frame") << form("LWO2", sequenceClip(1, 3, -2, 1, "f", ".exr")) << true
                                                     << QStringList{QStringLiteral("frames:f-002.exr..f001.exr")};
+    // The offset shifts when the sequence plays, not which files it reads.
+    QTest::newRow("sequence with a frame offset")
+        << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("ISEQ", sequenceData(3, 1, 4, "f", ".exr", 10))))
+        << true << QStringList{QStringLiteral("frames:f001.exr..f004.exr")};
     QTest::newRow("odd chunk before the clip") << form("LWO2", chunk("TAGS", "abc") + stillClip(1, "images/a.png"))
                                                << true << QStringList{QStringLiteral("images/a.png")};
     QTest::newRow("other clip sub-chunks")
