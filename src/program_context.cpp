@@ -17,6 +17,8 @@ Platform::AppContext programContext()
     Platform::AppContext context;
     context.programVersion = QStringLiteral(KORVO_PROGRAM_VERSION);
     context.baseDirectory = QStringLiteral(KORVO_BASE_DIRECTORY);
+    // macOS mounts every volume, the start-up volume too (as a link to "/"), here.
+    context.volumesFolder = QStringLiteral("/Volumes");
     context.webHost = QStringLiteral(KORVO_WEB_HOST);
     context.publicUpdateHost = QStringLiteral(KORVO_PUBLIC_UPDATE_HOST);
     context.localUpdateHost = QStringLiteral(KORVO_LOCAL_UPDATE_HOST);

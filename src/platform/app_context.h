@@ -20,6 +20,8 @@ struct AppContext
 {
     QString programVersion;
     QString baseDirectory;
+    // Where other volumes are mounted: LightWave's "volume:path" names a file there.
+    QString volumesFolder;
     QString webHost;
     QString publicUpdateHost;
     QString localUpdateHost;

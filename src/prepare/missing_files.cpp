@@ -12,6 +12,7 @@
 #include "missing_files_messages.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
+#include "written_paths.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,23 +26,6 @@ namespace Text = MissingFilesMessages;
 namespace MissingFiles {
 
 namespace {
-
-bool isWindowsAbsolute(const QString &path)
-{
-    const bool drive = path.size() >= 3 && path[0].isLetter() && path[0].unicode() < 0x80 && path[1] == u':' &&
-                       (path[2] == u'\\' || path[2] == u'/');
-    return drive || path.startsWith(u"\\\\") || path.startsWith(u"//");
-}
-
-// LightWave's platform-neutral absolute path: "volume:path/file".
-bool isVolumePath(const QString &path)
-{
-    const qsizetype colon = path.indexOf(u':');
-    if (colon <= 0)
-        return false;
-    const qsizetype slash = path.indexOf(u'/');
-    return slash < 0 || colon < slash;
-}
 
 bool isPlainFile(const QString &path)
 {
@@ -178,12 +162,10 @@ private:
 
 QString pathInProject(const QString &projectDirectory, const QString &written)
 {
-    if (written.isEmpty() || isWindowsAbsolute(written) || isVolumePath(written))
+    if (WrittenPaths::isVolumePath(written))
         return {};
-    const QString project = QDir::cleanPath(projectDirectory);
-    QString path = written.startsWith(u'/') ? QDir::cleanPath(written)
-                                            : QDir::cleanPath(project + u'/' + QString(written).replace(u'\\', u'/'));
-    if (!path.startsWith(project + u'/'))
+    const QString path = QDir::cleanPath(WrittenPaths::onComputer(projectDirectory, {}, written));
+    if (path.isEmpty() || !path.startsWith(QDir::cleanPath(projectDirectory) + u'/'))
         return {};
     return path;
 }

@@ -13,6 +13,8 @@ Platform::AppContext testContext(const QString &baseDirectory)
     Platform::AppContext context;
     context.programVersion = QStringLiteral("1.6");
     context.baseDirectory = baseDirectory;
+    // Beside the base directory, never inside it: tests make volumes there when they need them.
+    context.volumesFolder = baseDirectory + QStringLiteral("-volumes");
     context.webHost = QStringLiteral("www.example.test");
     context.publicUpdateHost = QStringLiteral("127.0.0.1");
     context.localUpdateHost = QStringLiteral("localhost");

@@ -1,6 +1,7 @@
 #include "lightwave_file_reference.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace LightwaveFiles {
 
@@ -28,6 +29,14 @@ QString decodeName(QByteArrayView bytes)
     if (utf8.hasError())
         return QString::fromLatin1(bytes);
     return text;
+}
+
+QByteArray encodeLike(const QString &name, QByteArrayView original)
+{
+    const bool latin1 = decodeName(original) == QString::fromLatin1(original) && !original.isEmpty() &&
+                        std::any_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) >= 0x80; });
+    const bool fits = std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x100; });
+    return latin1 && fits ? name.toLatin1() : name.toUtf8();
 }
 
 } // namespace LightwaveFiles

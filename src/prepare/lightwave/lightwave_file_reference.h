@@ -58,4 +58,8 @@ std::optional<Reference> named(QByteArrayView written, Kind kind = Kind::File);
 // ones: UTF-8 when the bytes are valid UTF-8, else Latin-1.
 QString decodeName(QByteArrayView bytes);
 
+// A new name written the way `original` was: Latin-1 when the original was not
+// UTF-8 and the name fits Latin-1, else UTF-8.
+QByteArray encodeLike(const QString &name, QByteArrayView original);
+
 } // namespace LightwaveFiles

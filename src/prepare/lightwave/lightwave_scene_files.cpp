@@ -130,13 +130,14 @@ bool isSequenceMarker(QByteArrayView text)
            !hasControlCharacter(text);
 }
 
-void addValue(References &references, QByteArrayView value, Kind kind)
+// A name, where it lies in its line.
+void addValue(QList<WrittenName> &names, QByteArrayView line, QByteArrayView value, Kind kind)
 {
     value = unquoted(trimmed(value));
     if (hasControlCharacter(value))
         return;
     if (const std::optional<Reference> reference = LightwaveFiles::named(value, kind))
-        references.append(*reference);
+        names.append({*reference, value.data() - line.data(), value.size()});
 }
 
 bool hasLoadedExtension(QByteArrayView text)
@@ -172,7 +173,7 @@ bool isNumber(QByteArrayView word)
 // Plug-ins write a file name unquoted: alone on its line, or after a key and
 // the values or length that follow it ("STRING2 21 images/sky_probe.hdr"). It
 // is taken when it ends in the extension of a file LightWave loads.
-void addUnquotedName(References &references, QByteArrayView line)
+void addUnquotedName(QList<WrittenName> &names, QByteArrayView line)
 {
     if (line.contains('"'))
         return;
@@ -183,10 +184,10 @@ void addUnquotedName(References &references, QByteArrayView line)
     for (rest = value; isNumber(takeWord(rest));)
         value = rest;
     if (looksLikeFileName(value) && hasLoadedExtension(value))
-        addValue(references, value, Kind::File);
+        addValue(names, line, value, Kind::File);
 }
 
-void addQuotedNames(References &references, QByteArrayView line)
+void addQuotedNames(QList<WrittenName> &names, QByteArrayView line)
 {
     qsizetype open = line.indexOf('"');
     while (open >= 0) {
@@ -196,7 +197,7 @@ void addQuotedNames(References &references, QByteArrayView line)
         const QByteArrayView text = line.sliced(open + 1, close - open - 1);
         // A quoted sequence marker names frames by the name before it, without an extension.
         if (looksLikeFileName(text) || isSequenceMarker(text))
-            addValue(references, text, Kind::File);
+            addValue(names, line, text, Kind::File);
         open = line.indexOf('"', close + 1);
     }
 }
@@ -208,15 +209,7 @@ public:
     {
         if (m_references.size() >= maximumReferences)
             return;
-        // Blocks may hold blocks of their own; an EndPlugin too many closes nothing.
-        QByteArrayView rest = line;
-        const QByteArrayView keyword = takeWord(rest);
-        const bool inBlock = m_pluginDepth > 0 && keyword != pluginStart && keyword != pluginEnd;
-        if (keyword == pluginStart)
-            ++m_pluginDepth;
-        else if (keyword == pluginEnd && m_pluginDepth > 0)
-            --m_pluginDepth;
-        for (const Reference &reference : lineReferences(line, inBlock)) {
+        for (const Reference &reference : lineReferences(line, m_blocks.enter(line))) {
             if (m_references.size() >= maximumReferences)
                 return;
             m_references.add(reference);
@@ -227,14 +220,14 @@ public:
 
 private:
     LightwaveFiles::ReferenceList m_references;
-    int m_pluginDepth = 0;
+    PluginBlocks m_blocks;
 };
 
 } // namespace
 
-References lineReferences(QByteArrayView line, bool inPluginBlock)
+QList<WrittenName> lineNames(QByteArrayView line, bool inPluginBlock)
 {
-    References references;
+    QList<WrittenName> names;
     QByteArrayView rest = line;
     const QByteArrayView keyword = takeWord(rest);
     for (const FileKeyword &entry : fileKeywords) {
@@ -247,13 +240,33 @@ References lineReferences(QByteArrayView line, bool inPluginBlock)
             if (isHexItemId(takeWord(afterId)) && !afterId.isEmpty())
                 rest = afterId;
         }
-        addValue(references, rest, entry.kind);
-        return references;
+        addValue(names, line, rest, entry.kind);
+        return names;
     }
-    addQuotedNames(references, line);
+    addQuotedNames(names, line);
     if (inPluginBlock)
-        addUnquotedName(references, line);
+        addUnquotedName(names, line);
+    return names;
+}
+
+References lineReferences(QByteArrayView line, bool inPluginBlock)
+{
+    References references;
+    for (const WrittenName &name : lineNames(line, inPluginBlock))
+        references.append(name.reference);
     return references;
+}
+
+bool PluginBlocks::enter(QByteArrayView line)
+{
+    // Blocks may hold blocks of their own; an EndPlugin too many closes nothing.
+    const QByteArrayView keyword = takeWord(line);
+    const bool inBlock = m_depth > 0 && keyword != pluginStart && keyword != pluginEnd;
+    if (keyword == pluginStart)
+        ++m_depth;
+    else if (keyword == pluginEnd && m_depth > 0)
+        --m_depth;
+    return inBlock;
 }
 
 References read(QIODevice &scene)

@@ -18,6 +18,28 @@ inline constexpr qsizetype maximumLineLength = 4096;
 // A scene naming more files than this is not a scene; the rest is not collected.
 inline constexpr qsizetype maximumReferences = 100000;
 
+// A name in a line: what it references, and its bytes' place in the line.
+struct WrittenName
+{
+    LightwaveFiles::Reference reference;
+    qsizetype offset = 0;
+    qsizetype length = 0;
+};
+
+// The names of one line (its end of line removed), in order, each where it is written.
+QList<WrittenName> lineNames(QByteArrayView line, bool inPluginBlock = false);
+
+// Follows the plug-in blocks of a scene line by line.
+class PluginBlocks
+{
+public:
+    // True when the line lies inside a block (its Plugin and EndPlugin lines do not).
+    bool enter(QByteArrayView line);
+
+private:
+    int m_depth = 0;
+};
+
 // The references of one line (its end of line removed), in order. Inside a
 // plug-in block (between "Plugin ..." and "EndPlugin") an unquoted value that
 // ends in the extension of a file LightWave loads counts too.

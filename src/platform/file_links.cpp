@@ -1,0 +1,63 @@
+#include "file_links.h"
+
+#include "files.h"
+
+#include <cerrno>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Platform::Files {
+
+namespace {
+
+int removeEntry(const char *path, const struct stat *, int type, struct FTW *)
+{
+    // Errors are passed over: what cannot be removed is removed by the next run.
+    if (type == FTW_DP)
+        ::rmdir(path);
+    else
+        ::unlink(path);
+    return 0;
+}
+
+} // namespace
+
+qint64 regularFileSize(const QString &path)
+{
+    struct stat info;
+    if (::stat(systemPath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return -1;
+    return info.st_size;
+}
+
+bool createLink(const QString &target, const QString &link)
+{
+    return ::symlink(systemPath(target).constData(), systemPath(link).constData()) == 0;
+}
+
+bool createDirectories(const QString &path)
+{
+    const QByteArray bytes = systemPath(path);
+    for (qsizetype slash = bytes.indexOf('/', 1); slash > 0; slash = bytes.indexOf('/', slash + 1))
+        ::mkdir(bytes.left(slash).constData(), 0700);
+    ::mkdir(bytes.constData(), 0700);
+    return isDirectory(path);
+}
+
+void deleteTree(const QString &path)
+{
+    const QByteArray bytes = systemPath(path);
+    struct stat info;
+    if (::lstat(bytes.constData(), &info) != 0)
+        return;
+    if (!S_ISDIR(info.st_mode)) {
+        ::unlink(bytes.constData());
+        return;
+    }
+    // FTW_PHYS: links are entries of their own, never followed; FTW_DEPTH: folders after their content.
+    constexpr int openFolders = 32;
+    ::nftw(bytes.constData(), removeEntry, openFolders, FTW_PHYS | FTW_DEPTH);
+}
+
+} // namespace Platform::Files

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What the program builds in its scratch folder out of links: the archive's
+// additions point at the customer's files instead of copying them.
+namespace Platform::Files {
+
+// The size of the regular file at `path` (a link to one too), -1 for anything
+// else: nothing, a folder, a pipe, a socket, a device.
+[[nodiscard]] qint64 regularFileSize(const QString &path);
+
+// Makes a symbolic link at `link` that points to `target`; fails when anything is at `link`.
+[[nodiscard]] bool createLink(const QString &target, const QString &link);
+
+// Makes every missing folder of `path` (0700); true when it is a folder then.
+[[nodiscard]] bool createDirectories(const QString &path);
+
+// Removes `path` and everything below it without following a link: a link is
+// removed, never what it points to.
+void deleteTree(const QString &path);
+
+} // namespace Platform::Files
