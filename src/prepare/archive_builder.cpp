@@ -1,10 +1,13 @@
 #include "archive_builder.h"
 
 #include "archive/archive_check.h"
+#include "archive/archive_sets.h"
 #include "archive/compression_job.h"
 #include "archive/compression_level.h"
+#include "archive/compression_runs.h"
 #include "archive/sevenzip_kind.h"
 #include "archive/sevenzip_switches.h"
+#include "archive_additions.h"
 #include "archive_messages.h"
 #include "archive_outcome.h"
 #include "archive_report.h"
@@ -14,6 +17,7 @@
 #include "base/text_helpers.h"
 #include "farm_name_length.h"
 #include "platform/clock.h"
+#include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
@@ -42,10 +46,16 @@ QString scratchPath(const Session &session)
     return session.context.baseDirectory + BaseDirectory::scratchFolder;
 }
 
+QString additionsPath(const Session &session)
+{
+    return scratchPath(session) + ArchiveAdditions::folderName;
+}
+
 // The scratch folder is the program's own: a link or a file at its name is
 // removed, never emptied through, and createDirectory then makes a real folder.
 void clearScratchDirectory(const Session &session)
 {
+    Files::deleteTree(additionsPath(session));
     Files::deleteDirectory(scratchPath(session), BaseDirectory::scratchPattern.toString());
 }
 
@@ -84,20 +94,57 @@ JobWatch jobWatch(Session &session, PreparationLog &log)
             .progressMaximum = session.mainWindow->progressMaximum()};
 }
 
-QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files)
+// What the archive holds: the project's files, and the additions at its top,
+// a rewritten copy in place of its original.
+QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files, const QList<Files::TreeFile> &additions)
 {
+    QHash<QString, qint64> added;
+    for (const Files::TreeFile &file : additions)
+        added.insert(file.relativePath, file.size);
     QList<ListedFile> listed;
-    listed.reserve(files.size());
-    for (const Files::TreeFile &file : files)
+    listed.reserve(files.size() + additions.size());
+    for (const Files::TreeFile &file : files) {
+        if (!added.contains(file.relativePath))
+            listed.append({file.relativePath, file.size});
+    }
+    for (const Files::TreeFile &file : additions)
         listed.append({file.relativePath, file.size});
     return listed;
+}
+
+// The additions laid out in the scratch folder and walked with the project's
+// rules, as 7za is about to read them.
+std::optional<Outcome::Outcome> stageAdditions(const Session &session, const OutsideFiles::Additions &additions,
+                                               Outcome::Packed &packed)
+{
+    if (additions.isEmpty())
+        return std::nullopt;
+    packed.additionsFolder = additionsPath(session);
+    if (const std::optional<QString> failed = ArchiveAdditions::stage(additions, packed.additionsFolder))
+        return Outcome::AdditionNotWritten{*failed};
+    packed.additions = ProjectScope::describe(packed.additionsFolder, session.context.baseDirectory);
+    // An outside file turned into a pipe or a link into the base directory since the check.
+    if (!packed.additions.packable())
+        return Outcome::ProjectChanged{packed.additions.problems.constFirst().path};
+    return std::nullopt;
+}
+
+// The additions go to the archive's top: 7za walks their folder as it walks the
+// project, following the links to the files from outside.
+Platform::ProcessResult addAdditions(Session &session, const Outcome::Packed &packed, const JobWatch &watch)
+{
+    const QList<CompressionRun> runs = compressionRuns(packed.partialName, packed.level, ArchiveSets{}, QString());
+    return runSevenZip({.program = sevenZipPath(session),
+                        .arguments = runs.constFirst().arguments + packed.linkSwitches,
+                        .workingDirectory = packed.additionsFolder},
+                       watch);
 }
 
 // 7za of a kind that packs links as what they point to, the compression level,
 // the project walked as 7za is about to read it (links may have changed while
 // the questions were open), and the runs.
 Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &projectDirectory,
-                          const QString &archivePath)
+                          const QString &archivePath, const OutsideFiles::Additions &additions)
 {
     if (Files::fileSize(sevenZipPath(session)) <= 0)
         return Outcome::SevenZipMissing{};
@@ -118,6 +165,8 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
     const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, base);
     if (!before.packable())
         return Outcome::ProjectRefused{projectDirectory, before.problems};
+    if (std::optional<Outcome::Outcome> failed = stageAdditions(session, additions, packed))
+        return *std::move(failed);
 
     packed.partialName = partialName(archivePath, packed.level);
     log.reportCompressing();
@@ -129,7 +178,9 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
                              .level = packed.level,
                              .extraSwitches = packed.linkSwitches,
                              .listFile = scratchPath(session) + BaseDirectory::storedListFile};
-    const Platform::ProcessResult result = runCompressionJob(job, watch);
+    Platform::ProcessResult result = runCompressionJob(job, watch);
+    if (result.succeeded && !additions.isEmpty())
+        result = addAdditions(session, packed, watch);
     // The time of 7za's runs, as the report has always given it; the checks are not counted.
     packed.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
@@ -180,12 +231,19 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
 Outcome::Outcome finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
                         const QString &projectDirectory, const QString &archivePath)
 {
+    const QString &base = session.context.baseDirectory;
     ProjectScope::ProjectDescription after;
-    const bool logAdded = addLog(
-        session, log, packed, [&] { after = ProjectScope::describe(projectDirectory, session.context.baseDirectory); });
+    ProjectScope::ProjectDescription additionsAfter;
+    const bool logAdded = addLog(session, log, packed, [&] {
+        after = ProjectScope::describe(projectDirectory, base);
+        if (!packed.additionsFolder.isEmpty())
+            additionsAfter = ProjectScope::describe(packed.additionsFolder, base);
+    });
     if (const std::optional<QString> entry = ProjectScope::firstDifference(packed.project, after))
         return Outcome::ProjectChanged{*entry};
-    QList<ListedFile> expected = listedFiles(after.tree.files);
+    if (const std::optional<QString> entry = ProjectScope::firstDifference(packed.additions, additionsAfter))
+        return Outcome::ProjectChanged{*entry};
+    QList<ListedFile> expected = listedFiles(after.tree.files, additionsAfter.tree.files);
     const QString logName = BaseDirectory::logFile.mid(1).toString();
     if (logAdded) {
         // A file of the log's name at the top of the project is replaced by the log.
@@ -224,7 +282,8 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 }
 
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const QStringList &startNotes, const QStringList &fileNotes)
+                  const ApplicationProfile &profile, const QStringList &startNotes, const QStringList &fileNotes,
+                  const OutsideFiles::Additions &additions)
 {
     // Two programs preparing at once would delete each other's partial archive, list file and log.
     Files::FileLock lock;
@@ -247,7 +306,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
 
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     removeEarlierArchives(archive);
-    Outcome::Outcome outcome = compress(session, log, projectDirectory, archive);
+    Outcome::Outcome outcome = compress(session, log, projectDirectory, archive, additions);
     log.addLine({});
     if (const auto *packed = std::get_if<Outcome::Packed>(&outcome)) {
         ArchiveReport::writeSuccess(log, *packed, archive);

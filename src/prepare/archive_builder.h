@@ -1,5 +1,7 @@
 #pragma once
 
+#include "outside_files.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,9 +21,10 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 // Packs the checked project into baseDirectory/archive with 7za and reports the
 // outcome through the preparation log. `startNotes` go into the log box and
 // file right after the start header (what the checks told the user),
-// `fileNotes` after them into the file alone.
+// `fileNotes` after them into the file alone. `additions` go to the archive's
+// top beside the project.
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
                   const ApplicationProfile &profile, const QStringList &startNotes = {},
-                  const QStringList &fileNotes = {});
+                  const QStringList &fileNotes = {}, const OutsideFiles::Additions &additions = {});
 
 } // namespace ArchiveBuilder

@@ -70,6 +70,9 @@ inline constexpr QStringView differencesMore = u"   and %1 more";
 inline constexpr QStringView projectChanged =
     u"The project changed on disk while 7za was packing it, so the archive may not hold it as it is:";
 inline constexpr QStringView changedEntry = u"   changed: %1";
+// The copies of the files from outside the project could not be laid out for 7za.
+inline constexpr QStringView additionNotWritten =
+    u"The copy of %1 for the archive could not be written in the program's temp folder.";
 // How many differences the log names; the first show what went wrong.
 inline constexpr qsizetype differencesShown = 10;
 

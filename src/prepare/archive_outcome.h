@@ -36,6 +36,12 @@ struct ProjectRefused
     QList<ProjectScope::Problem> problems;
 };
 
+// A copy of the files from outside the project could not be written for 7za.
+struct AdditionNotWritten
+{
+    QString archiveName;
+};
+
 // 7za ended with an error, or was stopped; its archive misses what it could not read.
 struct SevenZipFailed
 {
@@ -72,6 +78,10 @@ struct Packed
     QStringList linkSwitches;
     // The project as it was walked right before 7za read it.
     ProjectScope::ProjectDescription project;
+    // The files added from outside the project, where they were laid out and as
+    // they were walked right before 7za read them; no folder when there are none.
+    QString additionsFolder;
+    ProjectScope::ProjectDescription additions;
     qint64 elapsedMilliseconds = 0;
 };
 
@@ -81,7 +91,8 @@ struct Ready
     bool logAdded = false;
 };
 
-using Outcome = std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, SevenZipFailed,
-                             NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed, Packed, Ready>;
+using Outcome =
+    std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
+                 SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed, Packed, Ready>;
 
 } // namespace ArchiveOutcome

@@ -80,6 +80,9 @@ QStringList failureLines(const Outcome::Outcome &outcome)
     return std::visit(
         Overloaded{
             [](const Outcome::SevenZipNotStarted &) { return QStringList{Text::sevenZipNotStarted.toString()}; },
+            [](const Outcome::AdditionNotWritten &addition) {
+                return QStringList{Text::additionNotWritten.toString().arg(addition.archiveName)};
+            },
             [](const Outcome::SevenZipFailed &failed) { return sevenZipFailure(failed.result); },
             [](const Outcome::ProjectChanged &changed) {
                 return QStringList{Text::projectChanged.toString(), Text::changedEntry.toString().arg(changed.entry)};

@@ -10,6 +10,8 @@
 #include "lightwave/unique_list.h"
 #include "listed_lines.h"
 #include "missing_files_messages.h"
+#include "outside_files_messages.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
 #include "written_paths.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIODevice>
+#include <QLocale>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -49,30 +52,38 @@ std::optional<PlaceInProject> placeInProject(const QString &projectDirectory, co
     return PlaceInProject{resolved.left(slash), resolved.mid(slash + 1)};
 }
 
+// The scene or object that names files: where it lies, and how the box names it.
+struct Naming
+{
+    QString path;
+    QString shown;
+};
+
 class Check
 {
 public:
-    Check(const QString &projectDirectory, const std::function<void()> &keepAlive)
+    Check(const QString &projectDirectory, const std::function<void()> &keepAlive, OutsideFiles::Collector *outside)
         : m_project(projectDirectory)
         , m_keepAlive(keepAlive)
+        , m_outside(outside)
         , m_missing(listedAtMost)
     {}
 
-    // Lists the reference when it is not in the project, a sequence by the
-    // frames it lacks; returns where an object that is in the project lies,
-    // else an empty text.
-    QString check(const Reference &reference, const QString &namedIn)
+    // Lists the reference when it is neither in the project nor, when outside
+    // files are collected, outside it, a sequence by the frames it lacks;
+    // returns where an object that was found lies, else an empty text.
+    QString check(const Reference &reference, const Naming &naming)
     {
         keepWindowAlive();
         if (reference.kind == Kind::NumberedSequence) {
-            checkFramesBeside(reference.path, namedIn);
+            checkFramesBeside(reference.path, naming);
             return {};
         }
         if (reference.kind == Kind::FrameRange) {
-            checkRange(reference.frames, namedIn);
+            checkRange(reference.frames, naming);
             return {};
         }
-        const QString resolved = checkFile(reference.path, namedIn);
+        const QString resolved = checkFile(reference.path, naming);
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
@@ -93,22 +104,56 @@ public:
     Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
 private:
-    // Lists the file when it is not in the project; else returns where it lies.
-    QString checkFile(const QString &written, const QString &namedIn)
+    // The file outside the project, when outside files are collected and a
+    // regular file is there: added, and where it lies returned.
+    std::optional<QString> addOutside(const QString &written, const Naming &naming, const QString &key)
+    {
+        const std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
+        const qint64 size = source ? Files::regularFileSize(*source) : -1;
+        if (size < 0)
+            return std::nullopt;
+        m_outside->add(*source, written, size, naming.path, naming.shown, key);
+        return source;
+    }
+
+    // A place outside the project where frames may lie.
+    std::optional<PlaceInProject> placeOutside(const QString &written) const
+    {
+        const std::optional<QString> path = m_outside ? m_outside->outsidePath(written) : std::nullopt;
+        if (!path)
+            return std::nullopt;
+        const qsizetype slash = path->lastIndexOf(u'/');
+        return PlaceInProject{path->left(slash), path->mid(slash + 1)};
+    }
+
+    // Lists the file when it is not found; else returns where it lies.
+    QString checkFile(const QString &written, const Naming &naming)
     {
         QString resolved = pathInProject(m_project, written);
         if (isPlainFile(resolved))
             return resolved;
-        add({written, namedIn, false, {}});
+        if (const std::optional<QString> source = addOutside(written, naming, written))
+            return *source;
+        add({written, naming.shown, false, {}});
         return {};
     }
 
-    // Every frame of the range must be there: those its folder lacks are listed.
-    void checkRange(const ImageSequence::Range &frames, const QString &namedIn)
+    // A frame in the project, or outside it when it may be added.
+    bool frameIsThere(const QString &name, const Naming &naming, const QString &key)
     {
+        return isPlainFile(pathInProject(m_project, name)) || addOutside(name, naming, key).has_value();
+    }
+
+    // Every frame of the range must be there: those its folder lacks are listed.
+    void checkRange(const ImageSequence::Range &frames, const Naming &naming)
+    {
+        const QString &namedIn = naming.shown;
         const FrameKey key{frames.prefix, frames.digits, frames.suffix};
         const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
-        const std::optional<PlaceInProject> place = placeInProject(m_project, firstName);
+        std::optional<PlaceInProject> place = placeInProject(m_project, firstName);
+        const bool outside = !place;
+        if (outside)
+            place = placeOutside(firstName);
         if (!place) {
             m_missing.addFrames(key, frames.first, frames.last, namedIn);
             return;
@@ -117,8 +162,9 @@ private:
         // (LightWave writes none such): each is looked at alone.
         if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
             for (qint64 number = frames.first; number <= frames.last; ++number) {
+                keepWindowAlive();
                 const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-                if (!isPlainFile(pathInProject(m_project, name)))
+                if (!frameIsThere(name, naming, frames.prefix))
                     m_missing.addFrames(key, number, number, namedIn);
             }
             return;
@@ -127,8 +173,15 @@ private:
         const qsizetype numberAndSuffix =
             ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
         const QString namePrefix = place->name.chopped(numberAndSuffix);
-        const QList<qint64> present =
+        QList<qint64> present =
             m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
+        // Outside the project, a frame counts once a regular file of it is added.
+        if (outside) {
+            present.removeIf([&](qint64 number) {
+                const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
+                return !addOutside(name, naming, frames.prefix);
+            });
+        }
         for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
             m_missing.addFrames(key, first, last, namedIn);
     }
@@ -136,12 +189,22 @@ private:
     // Without a frame, or spread wider than a sequence can be, the sequence is
     // listed by its written name; else each frame missing between its lowest
     // and its highest.
-    void checkFramesBeside(const QString &written, const QString &namedIn)
+    void checkFramesBeside(const QString &written, const Naming &naming)
     {
+        const QString &namedIn = naming.shown;
         const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
-        const std::optional<PlaceInProject> place = placeInProject(m_project, base);
-        const QList<ImageSequence::Frame> frames =
+        std::optional<PlaceInProject> place = placeInProject(m_project, base);
+        const bool outside = !place;
+        if (outside)
+            place = placeOutside(base);
+        QList<ImageSequence::Frame> frames =
             place ? m_folders.framesOf(place->folder, place->name) : QList<ImageSequence::Frame>();
+        if (outside) {
+            frames.removeIf([&](const ImageSequence::Frame &frame) {
+                const QString name = ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix);
+                return !addOutside(name, naming, written);
+            });
+        }
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
         if (frames.isEmpty() || gaps.tooLong) {
             add({written, namedIn, false, {}});
@@ -153,6 +216,7 @@ private:
 
     const QString m_project;
     const std::function<void()> &m_keepAlive;
+    OutsideFiles::Collector *m_outside;
     QElapsedTimer m_sinceRepaint;
     FrameFolders m_folders;
     MissingList m_missing;
@@ -170,9 +234,10 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
     return path;
 }
 
-Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive)
+Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
+              OutsideFiles::Collector *outside)
 {
-    Check check(projectDirectory, keepAlive);
+    Check check(projectDirectory, keepAlive, outside);
     const QString sceneName = check.relative(sceneFile);
     const std::unique_ptr<QIODevice> scene = Files::openForReading(sceneFile);
     if (!scene) {
@@ -187,7 +252,7 @@ Findings find(const QString &projectDirectory, const QString &sceneFile, const s
     };
     UniqueList<Object, QString> objects;
     for (const Reference &reference : LightwaveSceneFiles::read(*scene)) {
-        const QString object = check.check(reference, sceneName);
+        const QString object = check.check(reference, {sceneFile, sceneName});
         if (!object.isEmpty())
             objects.add({reference.path, object}, object);
     }
@@ -201,9 +266,11 @@ Findings find(const QString &projectDirectory, const QString &sceneFile, const s
             check.add({object.written, {}, true, device ? clips.problem : ReaderProblems::notReadable.toString()});
             continue;
         }
-        const QString objectName = check.relative(object.path);
+        // An object from outside is named as the scene writes it.
+        const bool inProject = object.path.startsWith(QDir::cleanPath(projectDirectory) + u'/');
+        const Naming naming{object.path, inProject ? check.relative(object.path) : object.written};
         for (const Reference &image : clips.files)
-            check.check(image, objectName);
+            check.check(image, naming);
     }
     return check.take();
 }
@@ -219,17 +286,70 @@ QStringList listLines(const Findings &findings)
     return lines;
 }
 
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes)
+namespace {
+
+QString megabytes(qint64 bytes, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(double(bytes) / 1024.0 / 1024.0, 'f', 2);
+}
+
+// Asks whether copies of the files outside the project go into the archive.
+bool askForOutsideFiles(Session &session, const OutsideFiles::Additions &additions)
+{
+    namespace Outside = OutsideFilesMessages;
+    QStringList lines;
+    for (const OutsideFiles::AddedFile &file : additions.files)
+        lines.append(Text::namedIn(file.written, file.namedIn));
+    lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
+    const QStringList text = QStringList{Outside::head.toString()} + lines +
+                             QStringList{Outside::totalSize(megabytes(additions.totalSize(), session.context.locale)),
+                                         Outside::question.toString()};
+    return Boxes::askYes(session.windows, {Outside::title, text.join(u'\n')});
+}
+
+// What the log shows of the additions: each file with its name in the archive, each rewritten copy.
+QStringList additionLines(const OutsideFiles::Additions &additions)
+{
+    namespace Outside = OutsideFilesMessages;
+    QStringList lines{Outside::addedHead.toString()};
+    for (const OutsideFiles::AddedFile &file : additions.files)
+        lines.append(ListedLines::shown(Outside::added(file.source, file.archiveName)));
+    lines.append(Outside::rewrittenHead.toString());
+    for (const OutsideFiles::RewrittenFile &file : additions.rewritten)
+        lines.append(ListedLines::shown(Outside::rewritten(file.archiveName)));
+    lines.append(QString());
+    return lines;
+}
+
+} // namespace
+
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+             OutsideFiles::Additions &additions)
 {
     // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
-    const Findings missing = find(projectDirectory, sceneFile, [&session] { session.windows.processPendingEvents(); });
+    const std::function<void()> keepAlive = [&session] { session.windows.processPendingEvents(); };
+    OutsideFiles::Collector collector(projectDirectory, session.context.volumesFolder, session.context.baseDirectory,
+                                      sceneFile);
+    Findings missing = find(projectDirectory, sceneFile, keepAlive, &collector);
+    OutsideFiles::Additions found = collector.take();
+    if (!found.isEmpty()) {
+        if (askForOutsideFiles(session, found)) {
+            additions = std::move(found);
+            notes.lines = additionLines(additions);
+        } else {
+            // Without the copies, the outside files are missing as they always were.
+            missing = find(projectDirectory, sceneFile, keepAlive);
+        }
+    }
     if (missing.total == 0)
         return true;
     const QStringList lines = listLines(missing);
     const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
     if (!Boxes::askYes(session.windows, {Text::title, text}))
         return false;
-    notes.lines = QStringList{Text::title.toString()} + lines + QStringList{QString()};
+    notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
     QStringList reasons;
     for (const MissingFile &file : missing.first) {
         if (file.unreadable)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "missing_list.h"
+#include "outside_files.h"
 
 #include <QList>
 #include <QString>
@@ -39,8 +40,10 @@ QString pathInProject(const QString &projectDirectory, const QString &written);
 // listed as such. The first `listedAtMost` are kept, the rest counted, so the
 // check costs what the project holds on disk, not what its files claim.
 // `keepAlive` is called between the steps of the check, so that the window
-// stays painted.
-Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive = {});
+// stays painted. With `outside`, a file found on this computer outside the
+// project is not missing but collected there, an object among them read too.
+Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive = {},
+              OutsideFiles::Collector *outside = nullptr);
 
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
 QStringList listLines(const Findings &findings);
@@ -53,9 +56,12 @@ struct LogNotes
     QStringList fileLines;
 };
 
-// Asks whether to go on when files are missing. True when nothing is missing
+// First asks whether copies of the files found outside the project go into the
+// archive (no box when there are none); `additions` receives them on Yes. Then
+// asks whether to go on when files are missing. True when nothing is missing
 // (no box then) or the user answers Yes; `notes` then receives what the log
-// must show (nothing when nothing is missing).
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes);
+// must show (nothing when every file lies in the project).
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+             OutsideFiles::Additions &additions);
 
 } // namespace MissingFiles

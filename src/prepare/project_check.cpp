@@ -202,16 +202,17 @@ void prepareProject(Session &session)
     if (!SceneName::normalise(session, projectDirectory, profile, sceneName))
         return;
     MissingFiles::LogNotes missingFilesLog;
+    OutsideFiles::Additions additions;
     if (profile.lightwaveRequirements &&
         (!LightwaveRequirements::check(session, projectDirectory) ||
          !MissingFiles::confirm(session, projectDirectory,
                                 ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + sceneName,
-                                missingFilesLog)))
+                                missingFilesLog, additions)))
         return;
     if (oddEntriesAreRefused(session, projectDirectory, description))
         return;
     ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog.lines,
-                                 missingFilesLog.fileLines);
+                                 missingFilesLog.fileLines, additions);
 }
 
 } // namespace ProjectCheck

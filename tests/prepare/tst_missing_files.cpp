@@ -24,6 +24,18 @@ namespace {
 const QString title = QStringLiteral("Missing files");
 const QString question = QStringLiteral("The farm will not find these files. Continue anyway?");
 const QString sceneFile = QStringLiteral("scenes/shot.lws");
+const QString outsideTitle = QStringLiteral("Files outside the project");
+
+QString outsideQuestion(const QStringList &listed, const QString &megabytes)
+{
+    return (QStringList{
+                QStringLiteral("These files lie outside the project directory, so the farm will not find them:")} +
+            listed +
+            QStringList{QStringLiteral("Total size: ") + megabytes + QStringLiteral(" MB"),
+                        QStringLiteral("Add copies of them to the archive, so that the farm finds them? Your own "
+                                       "files stay as they are.")})
+        .join(u'\n');
+}
 
 // "{project}" in scene texts stands for the project directory (ending in "/"),
 // "{elsewhere}" for a folder beside it that holds tree.lwo. A file whose
@@ -85,6 +97,8 @@ void MissingFilesTest::preparation_data()
     QTest::addColumn<ProjectFiles>("files");
     QTest::addColumn<QStringList>("listed");
     QTest::addColumn<bool>("goOn");
+    // Files outside the project that exist: the question about them, answered No, lists these.
+    QTest::addColumn<QStringList>("outsideAnsweredNo");
 
     const QByteArray crate = objectWithStills({"images/wood.png", "images/bump.tga"});
     const ProjectFiles images{{QStringLiteral("images/wood.png"), "png"}, {QStringLiteral("images/bump.tga"), "tga"}};
@@ -98,35 +112,41 @@ void MissingFilesTest::preparation_data()
     };
 
     QTest::newRow("all present") << withCrate(images, scene({"objects/crate.lwo"}, {"  \"images/wood.png\""}))
-                                 << QStringList() << true;
+                                 << QStringList() << true << QStringList();
     QTest::newRow("missing object, Yes") << withCrate(images, scene({"objects/crate.lwo", "objects/gone.lwo"}))
-                                         << QStringList{named(QStringLiteral("objects/gone.lwo"))} << true;
+                                         << QStringList{named(QStringLiteral("objects/gone.lwo"))} << true
+                                         << QStringList();
     QTest::newRow("missing object, No") << withCrate(images, scene({"objects/gone.lwo"}))
-                                        << QStringList{named(QStringLiteral("objects/gone.lwo"))} << false;
+                                        << QStringList{named(QStringLiteral("objects/gone.lwo"))} << false
+                                        << QStringList();
     ProjectFiles oneImage = images;
     oneImage.remove(QStringLiteral("images/bump.tga"));
     QTest::newRow("object names a missing image, Yes")
         << withCrate(oneImage, scene({"objects/crate.lwo"}))
-        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << true;
+        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << true
+        << QStringList();
     QTest::newRow("object names a missing image, No")
         << withCrate(oneImage, scene({"objects/crate.lwo"}))
-        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << false;
+        << QStringList{named(QStringLiteral("images/bump.tga"), QStringLiteral("objects/crate.lwo"))} << false
+        << QStringList();
     QTest::newRow("absolute path inside the project")
         << withCrate(images, scene({"{project}objects/crate.lwo"}, {"\"{project}images/wood.png\""})) << QStringList()
-        << true;
+        << true << QStringList();
     QTest::newRow("absolute path outside the project")
         << withCrate(images, scene({"objects/crate.lwo", "{elsewhere}/tree.lwo"}))
-        << QStringList{named(QStringLiteral("{elsewhere}/tree.lwo"))} << true;
+        << QStringList{named(QStringLiteral("{elsewhere}/tree.lwo"))} << true
+        << QStringList{named(QStringLiteral("{elsewhere}/tree.lwo"))};
     QTest::newRow("path out of the project with ..")
         << withCrate(images, scene({"objects/crate.lwo", "../elsewhere/tree.lwo"}))
-        << QStringList{named(QStringLiteral("../elsewhere/tree.lwo"))} << true;
+        << QStringList{named(QStringLiteral("../elsewhere/tree.lwo"))} << true
+        << QStringList{named(QStringLiteral("../elsewhere/tree.lwo"))};
     QTest::newRow("windows paths") << withCrate(images, scene({"C:\\Content\\objects\\crate.lwo"},
                                                               {"Plugin X 1 \"C:/Content/images/sky.png\""}))
                                    << QStringList{named(QStringLiteral("C:\\Content\\objects\\crate.lwo")),
                                                   named(QStringLiteral("C:/Content/images/sky.png"))}
-                                   << true;
+                                   << true << QStringList();
     QTest::newRow("windows separators in a relative path")
-        << withCrate(images, scene({"objects\\crate.lwo"})) << QStringList() << true;
+        << withCrate(images, scene({"objects\\crate.lwo"})) << QStringList() << true << QStringList();
 
     const QByteArray sequence =
         LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 6, "images/fire_", ".png"));
@@ -135,20 +155,21 @@ void MissingFilesTest::preparation_data()
         return with(files, scene({"objects/fire.lwo"}));
     };
     const QString fire = QStringLiteral("objects/fire.lwo");
-    QTest::newRow("sequence complete") << withSequence(frames(1, 6), sequence) << QStringList() << true;
+    QTest::newRow("sequence complete") << withSequence(frames(1, 6), sequence) << QStringList() << true
+                                       << QStringList();
     QTest::newRow("sequence without its first frame")
         << withSequence(frames(2, 6), sequence) << QStringList{named(QStringLiteral("images/fire_001.png"), fire)}
-        << true;
+        << true << QStringList();
     QTest::newRow("sequence with a gap") << withSequence(frames(1, 6, {3, 4}), sequence)
                                          << QStringList{named(QStringLiteral("images/fire_003.png"), fire),
                                                         named(QStringLiteral("images/fire_004.png"), fire)}
-                                         << true;
+                                         << true << QStringList();
     QTest::newRow("sequence missing its last frame")
         << withSequence(frames(1, 5), sequence) << QStringList{named(QStringLiteral("images/fire_006.png"), fire)}
-        << false;
+        << false << QStringList();
     QTest::newRow("LWO3 sequence with a gap")
         << withSequence(frames(1, 6, {5}), object3(LightwaveFixture::sequenceClip3(1, 3, 1, 6, "images/fire_", ".png")))
-        << QStringList{named(QStringLiteral("images/fire_005.png"), fire)} << true;
+        << QStringList{named(QStringLiteral("images/fire_005.png"), fire)} << true << QStringList();
     QList<int> hundreds;
     QStringList hundredsListed;
     for (int frame = 2; frame < 400; ++frame) {
@@ -162,40 +183,41 @@ void MissingFilesTest::preparation_data()
         << withSequence(
                frames(1, 400, hundreds),
                LightwaveFixture::form("LWO2", LightwaveFixture::sequenceClip(1, 3, 1, 400, "images/fire_", ".png")))
-        << hundredsListed << true;
+        << hundredsListed << true << QStringList();
     QTest::newRow("older sequence with a frame")
         << with({{QStringLiteral("images/back_0001.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
-        << QStringList() << true;
+        << QStringList() << true << QStringList();
     QTest::newRow("older sequence without a frame")
         << with({{QStringLiteral("images/back.iff"), "1"}}, "LWSC\n1\nBGImage images/back_ (sequence)\n")
-        << QStringList{named(QStringLiteral("images/back_ (sequence)"))} << true;
+        << QStringList{named(QStringLiteral("images/back_ (sequence)"))} << true << QStringList();
     QTest::newRow("older sequence complete") << with({{QStringLiteral("images/back_0009.iff"), "9"},
                                                       {QStringLiteral("images/back_0010.iff"), "10"},
                                                       {QStringLiteral("images/back_0011.iff"), "11"},
                                                       {QStringLiteral("images/back_.txt"), "notes"}},
                                                      "LWSC\n1\nBGImage images/back_ (sequence)\n")
-                                             << QStringList() << true;
+                                             << QStringList() << true << QStringList();
     QTest::newRow("older sequence with a gap")
         << with({{QStringLiteral("images/back_0009.iff"), "9"},
                  {QStringLiteral("images/back_0012.iff"), "12"},
                  {QStringLiteral("images/back_0010/readme.txt"), "a folder is no frame"}},
                 "LWSC\n1\nBGImage images/back_ (sequence)\n")
         << QStringList{named(QStringLiteral("images/back_0010.iff")), named(QStringLiteral("images/back_0011.iff"))}
-        << true;
+        << true << QStringList();
     QTest::newRow("quoted older sequence with a gap, in a plug-in block")
         << with({{QStringLiteral("images/sky_0001.exr"), "1"}, {QStringLiteral("images/sky_0003.exr"), "3"}},
                 "LWSC\n1\nPlugin EnvironmentHandler 1 Sky\n\"images/sky_ (sequence)\"\nEndPlugin\n")
-        << QStringList{named(QStringLiteral("images/sky_0002.exr"))} << true;
+        << QStringList{named(QStringLiteral("images/sky_0002.exr"))} << true << QStringList();
     QTest::newRow("unquoted names in a plug-in block")
         << with({{QStringLiteral("images/sky_probe.hdr"), "hdr"}},
                 "LWSC\n1\nPlugin EnvironmentHandler 1 TextureEnvironment\n  STRING2 21 images/sky_probe.hdr\n"
                 "  CacheFile cache/cloth.mdd\n  Blend 0.5\nEndPlugin\n")
-        << QStringList{named(QStringLiteral("cache/cloth.mdd"))} << true;
+        << QStringList{named(QStringLiteral("cache/cloth.mdd"))} << true << QStringList();
     QTest::newRow("older image keywords")
         << with({{QStringLiteral("images/displace.tga"), "d"}},
                 "LWSC\n1\nTextureImage images/displace.tga\nLightProjImage images/gobo.tga\n"
                 "ReflectionImage images/chrome.hdr\n")
-        << QStringList{named(QStringLiteral("images/gobo.tga")), named(QStringLiteral("images/chrome.hdr"))} << true;
+        << QStringList{named(QStringLiteral("images/gobo.tga")), named(QStringLiteral("images/chrome.hdr"))} << true
+        << QStringList();
     QTest::newRow("texture alpha image of an older object")
         << with({{QStringLiteral("objects/leaf.lwo"),
                   LightwaveFixture::form(
@@ -204,7 +226,8 @@ void MissingFilesTest::preparation_data()
                                                           LightwaveFixture::subChunk(
                                                               "TALP", LightwaveFixture::string("images/mask.tga"))))}},
                 scene({"objects/leaf.lwo"}))
-        << QStringList{named(QStringLiteral("images/mask.tga"), QStringLiteral("objects/leaf.lwo"))} << false;
+        << QStringList{named(QStringLiteral("images/mask.tga"), QStringLiteral("objects/leaf.lwo"))} << false
+        << QStringList();
     QTest::newRow("older sequence in an object with a gap")
         << with({{QStringLiteral("objects/flag.lwo"),
                   LightwaveFixture::olderObjectWithTexture("Images/flag/flag_ (sequence)")},
@@ -212,7 +235,8 @@ void MissingFilesTest::preparation_data()
                  {QStringLiteral("Images/flag/flag_002.png"), "2"},
                  {QStringLiteral("Images/flag/flag_004.png"), "4"}},
                 scene({"objects/flag.lwo"}))
-        << QStringList{named(QStringLiteral("Images/flag/flag_003.png"), QStringLiteral("objects/flag.lwo"))} << true;
+        << QStringList{named(QStringLiteral("Images/flag/flag_003.png"), QStringLiteral("objects/flag.lwo"))} << true
+        << QStringList();
 
     const QByteArray crate3 = object3(LightwaveFixture::stillClip3(1, "images/wood.png") +
                                       LightwaveFixture::stillClip3(2, "images/bump.tga") +
@@ -224,41 +248,46 @@ void MissingFilesTest::preparation_data()
         return with(files, scene({"objects/crate.lwo"}));
     };
     const QString crateName = QStringLiteral("objects/crate.lwo");
-    QTest::newRow("LWO3 complete") << withCrate3(images3, crate3) << QStringList() << true;
+    QTest::newRow("LWO3 complete") << withCrate3(images3, crate3) << QStringList() << true << QStringList();
     ProjectFiles withoutBump = images3;
     withoutBump.remove(QStringLiteral("images/bump.tga"));
     QTest::newRow("LWO3 missing and present top-level clip")
-        << withCrate3(withoutBump, crate3) << QStringList{named(QStringLiteral("images/bump.tga"), crateName)} << true;
+        << withCrate3(withoutBump, crate3) << QStringList{named(QStringLiteral("images/bump.tga"), crateName)} << true
+        << QStringList();
     ProjectFiles withoutNode = images3;
     withoutNode.remove(QStringLiteral("images/node.png"));
     QTest::newRow("LWO3 missing image of a surface node")
-        << withCrate3(withoutNode, crate3) << QStringList{named(QStringLiteral("images/node.png"), crateName)} << false;
+        << withCrate3(withoutNode, crate3) << QStringList{named(QStringLiteral("images/node.png"), crateName)} << false
+        << QStringList();
     QTest::newRow("LWO3 corrupt") << withCrate3(images3, crate3.chopped(9))
-                                  << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true;
+                                  << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true
+                                  << QStringList();
     QTest::newRow("unknown IFF form type")
         << withCrate3(images3, LightwaveFixture::form("LWO9", LightwaveFixture::geometry()))
-        << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true;
-    QTest::newRow("example project") << exampleProject() << QStringList() << true;
+        << QStringList{QStringLiteral("objects/crate.lwo (cannot be read)")} << true << QStringList();
+    QTest::newRow("example project") << exampleProject() << QStringList() << true << QStringList();
     QTest::newRow("corrupt object") << with({{QStringLiteral("objects/broken.lwo"), crate.chopped(7)}},
                                             scene({"objects/broken.lwo"}))
-                                    << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")} << true;
+                                    << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")} << true
+                                    << QStringList();
     QTest::newRow("odd characters") << with({{QStringLiteral("objects/\U0001F332 -tree.lwo"),
                                               objectWithStills({"images/a\nb\xF0\x9F\x8C\xB2.png"})}},
                                             scene({"objects/\xF0\x9F\x8C\xB2 -tree.lwo"}))
                                     << QStringList{named(QStringLiteral("images/a\uFFFDb\U0001F332.png"),
                                                          QStringLiteral("objects/\U0001F332 -tree.lwo"))}
-                                    << true;
+                                    << true << QStringList();
 
     // Answered No: 7za itself would wait on the pipe or read the device for ever.
     const QString pipe = QStringLiteral("{pipe}");
     QTest::newRow("object is a named pipe")
         << with({{QStringLiteral("objects/pipe.lwo"), pipe.toUtf8()}}, scene({"objects/pipe.lwo"}))
-        << QStringList{QStringLiteral("objects/pipe.lwo (cannot be read)")} << false;
+        << QStringList{QStringLiteral("objects/pipe.lwo (cannot be read)")} << false << QStringList();
     QTest::newRow("object links to a device")
         << with({{QStringLiteral("objects/zero.lwo"), "{link}/dev/zero"}}, scene({"objects/zero.lwo"}))
-        << QStringList{QStringLiteral("objects/zero.lwo (cannot be read)")} << false;
-    QTest::newRow("scene is a named pipe") << ProjectFiles{{sceneFile, pipe.toUtf8()}}
-                                           << QStringList{QStringLiteral("scenes/shot.lws (cannot be read)")} << false;
+        << QStringList{QStringLiteral("objects/zero.lwo (cannot be read)")} << false << QStringList();
+    QTest::newRow("scene is a named pipe")
+        << ProjectFiles{{sceneFile, pipe.toUtf8()}} << QStringList{QStringLiteral("scenes/shot.lws (cannot be read)")}
+        << false << QStringList();
 
     QList<QByteArray> manyImages;
     QStringList tenAndMore;
@@ -271,7 +300,7 @@ void MissingFilesTest::preparation_data()
     tenAndMore.append(QStringLiteral("and 2 more"));
     QTest::newRow("more than ten") << with({{QStringLiteral("objects/many.lwo"), objectWithStills(manyImages)}},
                                            scene({"objects/many.lwo"}))
-                                   << tenAndMore << true;
+                                   << tenAndMore << true << QStringList();
 
     // Tiny files that claim huge ranges: the box counts them truly, and the
     // check costs the few files on disk, not the millions of frames claimed.
@@ -289,7 +318,7 @@ void MissingFilesTest::preparation_data()
             listed.append(named(QStringLiteral("images/s0/f_%1.png").arg(frame, 6, 10, QLatin1Char('0'))));
         listed.append(QStringLiteral("and %1 more").arg(20 * 999997 - 10));
         QTest::newRow("twenty markers whose folders hold frames 1 and 999999")
-            << with(files, lines + "EndPlugin\n") << listed << false;
+            << with(files, lines + "EndPlugin\n") << listed << false << QStringList();
     }
     {
         QByteArray clips;
@@ -303,7 +332,7 @@ void MissingFilesTest::preparation_data()
         QTest::newRow("twenty clips of 65536 frames each")
             << with({{QStringLiteral("objects/clips.lwo"), LightwaveFixture::form("LWO2", clips)}},
                     scene({"objects/clips.lwo"}))
-            << listed << false;
+            << listed << false << QStringList();
     }
 }
 
@@ -312,6 +341,7 @@ void MissingFilesTest::preparation()
     QFETCH(ProjectFiles, files);
     QFETCH(QStringList, listed);
     QFETCH(bool, goOn);
+    QFETCH(QStringList, outsideAnsweredNo);
 
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
@@ -340,6 +370,11 @@ void MissingFilesTest::preparation()
     if (plugIn)
         before.append(Script::bitnessQuestion(Answer::Yes));
     Script::expectBoxes(run.ts, before, run.project);
+    for (QString &line : outsideAnsweredNo)
+        line = QString::fromUtf8(placed(line.toUtf8(), run));
+    if (!outsideAnsweredNo.isEmpty())
+        run.ts.windows.expectMessage(outsideTitle, outsideQuestion(outsideAnsweredNo, QStringLiteral("0.00")),
+                                     Buttons::YesNo, Answer::No);
     if (!listed.isEmpty()) {
         run.ts.windows.expectMessage(title, (listed + QStringList{question}).join(u'\n'), Buttons::YesNo,
                                      goOn ? Answer::Yes : Answer::No);

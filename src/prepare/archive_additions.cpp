@@ -1,0 +1,72 @@
+#include "archive_additions.h"
+
+#include "lightwave/object_rewriter.h"
+#include "lightwave/scene_rewriter.h"
+#include "platform/file_links.h"
+#include "platform/files.h"
+
+#include <QIODevice>
+
+namespace Files = Platform::Files;
+
+namespace ArchiveAdditions {
+
+namespace {
+
+// Scenes are text of some kilobytes; one that claims more is no scene to copy.
+constexpr qint64 maximumSceneSize = qint64{256} * 1024 * 1024;
+
+bool makeParent(const QString &path)
+{
+    return Files::createDirectories(path.left(path.lastIndexOf(u'/')));
+}
+
+bool writeCopy(const OutsideFiles::Additions &additions, const OutsideFiles::RewrittenFile &file, const QString &target)
+{
+    const auto renamed = [&](const QString &written) -> std::optional<QString> {
+        if (!file.names.contains(written))
+            return std::nullopt;
+        return additions.newName(written);
+    };
+    const std::unique_ptr<QIODevice> source = Files::openForReading(file.source);
+    Files::BinaryFileWriter writer;
+    if (!source || !makeParent(target) || !writer.create(target))
+        return false;
+    if (file.isScene) {
+        if (source->size() > maximumSceneSize)
+            return false;
+        const QByteArray scene = SceneRewriter::rewrite(source->readAll(), renamed).scene;
+        writer.write(scene.constData(), scene.size());
+        return writer.finish();
+    }
+    const ObjectRewriter::Result result = ObjectRewriter::rewrite(*source, renamed, [&](QByteArrayView bytes) {
+        writer.write(bytes.data(), bytes.size());
+        return writer.isOpen();
+    });
+    return writer.finish() && result.written;
+}
+
+} // namespace
+
+std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &folder)
+{
+    Files::deleteTree(folder);
+    if (!Files::createDirectories(folder))
+        return folder;
+    QSet<QString> copied;
+    for (const OutsideFiles::RewrittenFile &file : additions.rewritten) {
+        if (!writeCopy(additions, file, folder + u'/' + file.archiveName))
+            return file.archiveName;
+        copied.insert(file.source);
+    }
+    for (const OutsideFiles::AddedFile &file : additions.files) {
+        if (copied.contains(file.source))
+            continue;
+        const QString link = folder + u'/' + file.archiveName;
+        if (!makeParent(link) || !Files::createLink(file.source, link))
+            return file.archiveName;
+    }
+    return std::nullopt;
+}
+
+} // namespace ArchiveAdditions

@@ -1,0 +1,216 @@
+// Files a scene and its objects load from outside the project, through the
+// whole "Prepare project" press with the real 7za: the question, the copies
+// and rewritten scene and objects in the archive, the customer's files untouched.
+
+#include "archive_run.h"
+#include "lightwave_fixtures.h"
+#include "preparation_script.h"
+#include "prepare/missing_files.h"
+#include "prepare/project_check.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QTest>
+
+using namespace ArchiveTest;
+using namespace LightwaveFixture;
+
+using Snapshot = QMap<QString, QByteArray>;
+
+namespace {
+
+const QString outsideTitle = QStringLiteral("Files outside the project");
+const QString missingTitle = QStringLiteral("Missing files");
+const QString sceneName = QStringLiteral("scenes/shot.lws");
+const QString folder = QStringLiteral("KORVObinder_outside_files");
+
+QString named(const QString &path, const QString &namedIn)
+{
+    return path + QStringLiteral(" (named in ") + namedIn + u')';
+}
+
+QString outsideQuestion(const QStringList &listed, const QString &megabytes)
+{
+    return (QStringList{QStringLiteral("These files lie outside the project directory, so the farm will not find "
+                                       "them:")} +
+            listed +
+            QStringList{QStringLiteral("Total size: ") + megabytes + QStringLiteral(" MB"),
+                        QStringLiteral("Add copies of them to the archive, so that the farm finds them? Your own "
+                                       "files stay as they are.")})
+        .join(u'\n');
+}
+
+// Every file below `root` with its bytes; links as "->target".
+Snapshot snapshot(const QString &root)
+{
+    Snapshot files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(path.mid(root.size()), file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("?"));
+    }
+    return files;
+}
+
+// A project whose scene loads an object inside it and one by absolute path
+// outside; the inside object names a texture by "../", the outside one an image
+// by volume form and a sequence by absolute path.
+struct OutsideWorld
+{
+    explicit OutsideWorld(Fixture &run)
+        : outside(run.ts.scratch() + QStringLiteral("/library"))
+        , volumes(run.ts.session->context.volumesFolder)
+        , shared(QFileInfo(run.project.chopped(1)).path() + QStringLiteral("/shared"))
+    {}
+
+    bool write(Fixture &run) const
+    {
+        const QByteArray tree = form("LWO2", geometry() + stillClip(1, "Textures:wood/bark \xc3\xa4.png") +
+                                                 sequenceClip(2, 3, 1, 3, outside.toUtf8() + "/seq/leaf_", ".png"));
+        const QByteArray crate = objectWithStills({"images/wood.png", "../shared/tex/crate.png"});
+        bool written =
+            writeFile(run.project + sceneName, scene({"objects/crate.lwo", outside.toUtf8() + "/objects/tree.lwo"}));
+        written = written && writeFile(run.project + QStringLiteral("objects/crate.lwo"), crate);
+        written = written && writeFile(run.project + QStringLiteral("images/wood.png"), "wood");
+        written = written && writeFile(outside + QStringLiteral("/objects/tree.lwo"), tree);
+        written = written && writeFile(volumes + QStringLiteral("/Textures/wood/bark \u00e4.png"), "bark");
+        for (int frame = 1; frame <= 3; ++frame)
+            written = written && writeFile(outside + QStringLiteral("/seq/leaf_00%1.png").arg(frame), "leaf");
+        return written && writeFile(shared + QStringLiteral("/tex/crate.png"), "crate");
+    }
+
+    // As the question lists them, in the order they are named.
+    QStringList listed() const
+    {
+        const QString tree = outside + QStringLiteral("/objects/tree.lwo");
+        return {named(tree, sceneName),
+                named(QStringLiteral("../shared/tex/crate.png"), QStringLiteral("objects/crate.lwo")),
+                named(QStringLiteral("Textures:wood/bark \u00e4.png"), tree),
+                named(outside + QStringLiteral("/seq/leaf_001.png"), tree),
+                named(outside + QStringLiteral("/seq/leaf_002.png"), tree),
+                named(outside + QStringLiteral("/seq/leaf_003.png"), tree)};
+    }
+
+    Snapshot state(const Fixture &run) const
+    {
+        Snapshot all;
+        for (const QString &root : {run.project, outside, volumes, shared}) {
+            const Snapshot files = snapshot(root);
+            for (auto it = files.cbegin(); it != files.cend(); ++it)
+                all.insert(root + it.key(), it.value());
+        }
+        return all;
+    }
+
+    QString outside;
+    QString volumes;
+    QString shared;
+};
+
+bool unpack(const QString &archive, const QString &into)
+{
+    QProcess sevenZip;
+    sevenZip.start(sevenZipProgram(), {QStringLiteral("x"), QStringLiteral("-y"), u"-o" + into, archive});
+    return sevenZip.waitForFinished(-1) && sevenZip.exitCode() == 0;
+}
+
+} // namespace
+
+class OutsideFilesTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void copiesReachTheFarm();
+    void answeredNo();
+};
+
+void OutsideFilesTest::copiesReachTheFarm()
+{
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    run.ts.session->checklistShown = true;
+    const OutsideWorld world(run);
+    QVERIFY(world.write(run));
+    const Snapshot before = world.state(run);
+
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
+    run.ts.windows.expectMessage(outsideTitle, outsideQuestion(world.listed(), QStringLiteral("0.00")), Buttons::YesNo,
+                                 Answer::Yes);
+    run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    QVERIFY(QFileInfo::exists(archive));
+    QCOMPARE(world.state(run), before);
+
+    // Unpacked, the project's own readers find every file inside it.
+    const QString unpacked = run.ts.scratch() + QStringLiteral("/unpacked");
+    QVERIFY(unpack(archive, unpacked));
+    const MissingFiles::Findings found = MissingFiles::find(unpacked, unpacked + u'/' + sceneName);
+    QVERIFY2(found.total == 0, qPrintable(MissingFiles::listLines(found).join(u'\n')));
+    const QString tree = folder + world.outside + QStringLiteral("/objects/tree.lwo");
+    QCOMPARE(readFile(unpacked + u'/' + folder + QStringLiteral("/Volumes/Textures/wood/bark \u00e4.png")),
+             QByteArray("bark"));
+    QCOMPARE(readFile(unpacked + u'/' + folder + world.outside + QStringLiteral("/seq/leaf_002.png")),
+             QByteArray("leaf"));
+    QVERIFY(readFile(unpacked + u'/' + sceneName).contains(tree.toUtf8()));
+
+    // The log, box and file, names each addition and each rewritten copy.
+    const QStringList box = run.boxLines();
+    const QString treeSource = world.outside + QStringLiteral("/objects/tree.lwo");
+    for (const QString &line :
+         QStringList{QStringLiteral("Copies of files outside the project added to the archive:"),
+                     QStringLiteral("   ") + treeSource + QStringLiteral(" as ") + tree,
+                     QStringLiteral("   ") + world.volumes + QStringLiteral("/Textures/wood/bark \u00e4.png as ") +
+                         folder + QStringLiteral("/Volumes/Textures/wood/bark \u00e4.png"),
+                     QStringLiteral("Rewritten in the archive to name them there:"), QStringLiteral("   ") + sceneName,
+                     QStringLiteral("   objects/crate.lwo"), QStringLiteral("   ") + tree,
+                     QStringLiteral("Your project is now ready to render!")})
+        QVERIFY2(box.contains(line), qPrintable(line));
+    const QStringList file = fileLines(readFile(unpacked + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(file.contains(QStringLiteral("   ") + treeSource + QStringLiteral(" as ") + tree));
+}
+
+void OutsideFilesTest::answeredNo()
+{
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    run.ts.session->checklistShown = true;
+    const OutsideWorld world(run);
+    QVERIFY(world.write(run));
+    const Snapshot before = world.state(run);
+
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
+    run.ts.windows.expectMessage(outsideTitle, outsideQuestion(world.listed(), QStringLiteral("0.00")), Buttons::YesNo,
+                                 Answer::No);
+    const QStringList missing{named(world.outside + QStringLiteral("/objects/tree.lwo"), sceneName),
+                              named(QStringLiteral("../shared/tex/crate.png"), QStringLiteral("objects/crate.lwo"))};
+    run.ts.windows.expectMessage(
+        missingTitle,
+        (missing + QStringList{QStringLiteral("The farm will not find these files. Continue anyway?")}).join(u'\n'),
+        Buttons::YesNo, Answer::Yes);
+    run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    // Today's archive and log: the project as it is, the missing files listed.
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    QCOMPARE(world.state(run), before);
+    QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
+    const QStringList note = QStringList{missingTitle} + missing + QStringList{QString()};
+    for (qsizetype i = 0; i < note.size(); ++i)
+        box.insert(3 + i, note[i]);
+    QCOMPARE(normalised(run.boxLines()), box);
+    const Listing listing = list(archive);
+    QCOMPARE(listing.files, (QSet<QString>{sceneName, QStringLiteral("objects/crate.lwo"),
+                                           QStringLiteral("images/wood.png"), QStringLiteral("KORVObinder.log")}));
+    QCOMPARE(extract(archive, sceneName), before.value(run.project + sceneName));
+}
+
+QTEST_GUILESS_MAIN(OutsideFilesTest)
+#include "tst_outside_files.moc"
