@@ -12,7 +12,7 @@ build=build/fuzz
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVO_BUILD_FUZZERS=ON -DKORVO_BUILD_TESTS=OFF \
     -DKORVO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_sevenzip_progress fuzz_archive_listing
+cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_object_rewriter fuzz_sevenzip_progress fuzz_archive_listing
 
 # Fresh corpora from the seeds each run: what a run found grows its own copy only.
 corpus=$build/corpus
@@ -44,5 +44,6 @@ run() {
 
 run fuzz_scene_files "$corpus/scene" -max_len=65536
 run fuzz_object_clips "$corpus/object" -dict=fuzz/object_clips.dict
+run fuzz_object_rewriter "$corpus/object" -dict=fuzz/object_clips.dict
 run fuzz_sevenzip_progress "$corpus/progress"
 run fuzz_archive_listing "$corpus/listing" -max_len=65536
