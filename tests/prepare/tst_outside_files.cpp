@@ -11,6 +11,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace ArchiveTest;
 using namespace LightwaveFixture;
@@ -124,6 +125,8 @@ class OutsideFilesTest : public QObject
 private Q_SLOTS:
     void copiesReachTheFarm();
     void answeredNo();
+    void addedOrMissing_data();
+    void addedOrMissing();
 };
 
 void OutsideFilesTest::copiesReachTheFarm()
@@ -210,6 +213,105 @@ void OutsideFilesTest::answeredNo()
     QCOMPARE(listing.files, (QSet<QString>{sceneName, QStringLiteral("objects/crate.lwo"),
                                            QStringLiteral("images/wood.png"), QStringLiteral("KORVObinder.log")}));
     QCOMPARE(extract(archive, sceneName), before.value(run.project + sceneName));
+}
+
+void OutsideFilesTest::addedOrMissing_data()
+{
+    QTest::addColumn<QByteArrayList>("sceneLines");
+    QTest::addColumn<Snapshot>("files");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("missing");
+
+    const Snapshot sky{{QStringLiteral("{outside}/sky.png"), "sky"}};
+    QTest::newRow("absolute path") << QByteArrayList{"BGImage {outside}/sky.png"} << sky
+                                   << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+    QTest::newRow("a deleted file stays missing")
+        << QByteArrayList{"BGImage {outside}/gone.png"} << sky << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/gone.png"), sceneName)};
+    QTest::newRow("a Windows path stays missing") << QByteArrayList{"BGImage C:\\tex\\sky.png"} << sky << QStringList()
+                                                  << QStringList{named(QStringLiteral("C:\\tex\\sky.png"), sceneName)};
+    QTest::newRow("volume form") << QByteArrayList{"BGImage \"Textures:sky/blue sky.png\""}
+                                 << Snapshot{{QStringLiteral("{volumes}/Textures/sky/blue sky.png"), "sky"}}
+                                 << QStringList{folder + QStringLiteral("/Volumes/Textures/sky/blue sky.png")}
+                                 << QStringList();
+    QTest::newRow("a volume not mounted stays missing")
+        << QByteArrayList{"BGImage Backup:sky.png"} << sky << QStringList()
+        << QStringList{named(QStringLiteral("Backup:sky.png"), sceneName)};
+    QTest::newRow("the program's own settings stay missing")
+        << QByteArrayList{"BGImage {base}/KORVObinder.ini"}
+        << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"}} << QStringList()
+        << QStringList{named(QStringLiteral("{base}/KORVObinder.ini"), sceneName)};
+    QTest::newRow("a link outside into the base directory stays missing")
+        << QByteArrayList{"BGImage {outside}/login.png"}
+        << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
+                    {QStringLiteral("{outside}/login.png"), "{link}{base}/KORVObinder.ini"}}
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+    QTest::newRow("a pipe stays missing")
+        << QByteArrayList{"BGImage {outside}/feed.png"} << Snapshot{{QStringLiteral("{outside}/feed.png"), "{pipe}"}}
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/feed.png"), sceneName)};
+    QTest::newRow("a folder stays missing")
+        << QByteArrayList{"BGImage {outside}/dir.png"} << Snapshot{{QStringLiteral("{outside}/dir.png/x"), "x"}}
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/dir.png"), sceneName)};
+    QTest::newRow("older sequence with a gap")
+        << QByteArrayList{"Image \"{outside}/seq/f_ (sequence)\""}
+        << Snapshot{{QStringLiteral("{outside}/seq/f_1.png"), "1"},
+                    {QStringLiteral("{outside}/seq/f_2.png"), "2"},
+                    {QStringLiteral("{outside}/seq/f_4.png"), "4"}}
+        << QStringList{folder + QStringLiteral("{outside}/seq/f_1.png"),
+                       folder + QStringLiteral("{outside}/seq/f_2.png"),
+                       folder + QStringLiteral("{outside}/seq/f_4.png")}
+        << QStringList{named(QStringLiteral("{outside}/seq/f_3.png"), sceneName)};
+    QTest::newRow("a project folder of the name")
+        << QByteArrayList{"BGImage {outside}/sky.png"}
+        << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
+                    {QStringLiteral("{project}korvobinder_OUTSIDE_files/mine.png"), "mine"}}
+        << QStringList{folder + QStringLiteral("_2{outside}/sky.png")} << QStringList();
+}
+
+void OutsideFilesTest::addedOrMissing()
+{
+    QFETCH(QByteArrayList, sceneLines);
+    QFETCH(Snapshot, files);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, missing);
+
+    Fixture run;
+    const QString outside = run.ts.scratch() + QStringLiteral("/library");
+    const QString volumes = run.ts.session->context.volumesFolder;
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("{outside}"), outside)
+            .replace(QStringLiteral("{volumes}"), volumes)
+            .replace(QStringLiteral("{base}"), run.base())
+            .replace(QStringLiteral("{project}"), run.project);
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = placed(it.key());
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (it.value() == "{pipe}")
+            QVERIFY(::mkfifo(path.toUtf8().constData(), 0600) == 0);
+        else if (it.value().startsWith("{link}"))
+            QVERIFY(QFile::link(placed(QString::fromUtf8(it.value().mid(6))), path));
+        else
+            QVERIFY(writeFile(path, it.value()));
+    }
+    QByteArray text = scene({});
+    for (const QByteArray &line : sceneLines)
+        text += placed(QString::fromUtf8(line)).toUtf8() + '\n';
+    QVERIFY(writeFile(run.project + sceneName, text));
+
+    const QString sceneFile = run.project + sceneName;
+    OutsideFiles::Collector collector(run.project, volumes, run.base(), sceneFile);
+    const MissingFiles::Findings found = MissingFiles::find(run.project, sceneFile, {}, &collector);
+    const OutsideFiles::Additions additions = collector.take();
+    QStringList archiveNames;
+    for (const OutsideFiles::AddedFile &file : additions.files)
+        archiveNames.append(file.archiveName);
+    for (QString &name : added)
+        name = placed(name);
+    QCOMPARE(archiveNames, added);
+    for (QString &line : missing)
+        line = placed(line);
+    QCOMPARE(MissingFiles::listLines(found), missing);
 }
 
 QTEST_GUILESS_MAIN(OutsideFilesTest)
