@@ -1,10 +1,8 @@
 #include "archive_builder.h"
 
 #include "archive/archive_check.h"
-#include "archive/archive_sets.h"
 #include "archive/compression_job.h"
 #include "archive/compression_level.h"
-#include "archive/compression_runs.h"
 #include "archive/sevenzip_kind.h"
 #include "archive/sevenzip_switches.h"
 #include "archive_additions.h"
@@ -129,17 +127,6 @@ std::optional<Outcome::Outcome> stageAdditions(const Session &session, const Out
     return std::nullopt;
 }
 
-// The additions go to the archive's top: 7za walks their folder as it walks the
-// project, following the links to the files from outside.
-Platform::ProcessResult addAdditions(Session &session, const Outcome::Packed &packed, const JobWatch &watch)
-{
-    const QList<CompressionRun> runs = compressionRuns(packed.partialName, packed.level, ArchiveSets{}, QString());
-    return runSevenZip({.program = sevenZipPath(session),
-                        .arguments = runs.constFirst().arguments + packed.linkSwitches,
-                        .workingDirectory = packed.additionsFolder},
-                       watch);
-}
-
 // 7za of a kind that packs links as what they point to, the compression level,
 // the project walked as 7za is about to read it (links may have changed while
 // the questions were open), and the runs.
@@ -179,8 +166,14 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
                              .extraSwitches = packed.linkSwitches,
                              .listFile = scratchPath(session) + BaseDirectory::storedListFile};
     Platform::ProcessResult result = runCompressionJob(job, watch);
-    if (result.succeeded && !additions.isEmpty())
-        result = addAdditions(session, packed, watch);
+    // The additions go to the archive's top, split into stored and compressed
+    // files like the project; 7za follows the links to the files from outside.
+    if (result.succeeded && !additions.isEmpty()) {
+        CompressionJob additionsJob = job;
+        additionsJob.projectDirectory = packed.additionsFolder;
+        additionsJob.files = packed.additions.tree.files;
+        result = runCompressionJob(additionsJob, watch);
+    }
     // The time of 7za's runs, as the report has always given it; the checks are not counted.
     packed.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();
@@ -314,8 +307,9 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
         clearScratchDirectory(session);
     }
     ArchiveReport::report(session, log, outcome);
-    // Whatever went wrong, no partial archive stays behind to be picked up.
+    // Whatever went wrong, no partial archive stays behind to be picked up, nor links to the customer's files.
     removePartialArchives(archive);
+    Files::deleteTree(additionsPath(session));
 
     session.mainWindow->setBusy(false);
 }

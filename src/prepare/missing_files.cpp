@@ -108,7 +108,7 @@ private:
     // regular file is there: added, and where it lies returned.
     std::optional<QString> addOutside(const QString &written, const Naming &naming, const QString &key)
     {
-        const std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
+        std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
         const qint64 size = source ? Files::regularFileSize(*source) : -1;
         if (size < 0)
             return std::nullopt;
@@ -228,7 +228,7 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
 {
     if (WrittenPaths::isVolumePath(written))
         return {};
-    const QString path = QDir::cleanPath(WrittenPaths::onComputer(projectDirectory, {}, written));
+    QString path = QDir::cleanPath(WrittenPaths::onComputer(projectDirectory, {}, written));
     if (path.isEmpty() || !path.startsWith(QDir::cleanPath(projectDirectory) + u'/'))
         return {};
     return path;

@@ -69,8 +69,8 @@ std::optional<QString> Collector::outsidePath(const QString &written) const
     return path;
 }
 
-QString Collector::add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
-                       const QString &namedIn, const QString &key)
+void Collector::add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
+                    const QString &namedIn, const QString &key)
 {
     const QString archiveName = m_additions.newName(written);
     if (!m_fileIndex.contains(archiveName)) {
@@ -85,7 +85,6 @@ QString Collector::add(const QString &source, const QString &written, qint64 siz
         m_additions.rewritten.append({namingPath, namingArchiveName, namingPath == m_sceneFile, {}});
     }
     m_additions.rewritten[m_rewrittenIndex.value(namingPath)].names.insert(key);
-    return archiveName;
 }
 
 Additions Collector::take()

@@ -73,9 +73,9 @@ public:
 
     // The file at `source`, written `written` in the file at `namingPath`
     // (shown as `namedIn`), which writes it as `key` (a frame's sequence by its
-    // prefix or marker). Returns its name in the archive.
-    QString add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
-                const QString &namedIn, const QString &key);
+    // prefix or marker).
+    void add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
+             const QString &namedIn, const QString &key);
 
     Additions take();
 

@@ -191,6 +191,8 @@ private Q_SLOTS:
     void killedDuringFirstRun();
     void changedWhileSevenZipRuns_data();
     void changedWhileSevenZipRuns();
+    void additionChangedWhileSevenZipRuns_data();
+    void additionChangedWhileSevenZipRuns();
     void secondPreparationWaits();
     void shownWhenFinal();
 };
@@ -562,6 +564,56 @@ void ArchiveIntegrityTest::changedWhileSevenZipRuns()
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(run.ts.opener.opened.isEmpty());
     QCOMPARE(snapshot(run.outside), outsideBefore);
+}
+
+// A file added from outside the project changes while 7za packs: the archive is not sent on.
+void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    // False where 7za itself fails on the change, before the walk after it could name it.
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("grows") << QByteArray("echo more >> \"$KORVO_ADDED\"") << true;
+    QTest::newRow("removed") << QByteArray("rm \"$KORVO_ADDED\"") << false;
+    QTest::newRow("turned into a link into the base directory")
+        << QByteArray("rm \"$KORVO_ADDED\" && ln -s \"$KORVO_BASE/KORVObinder.ini\" \"$KORVO_ADDED\"") << true;
+}
+
+void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(bool, named);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(writeFile(run.base() + QStringLiteral("/KORVObinder.ini"), "login and password"));
+    const QString added = run.outside + QStringLiteral("library/sky.png");
+    QVERIFY(writeFile(added, "sky"));
+    OutsideFiles::Additions additions;
+    additions.projectDirectory = run.project.chopped(1);
+    additions.folder = QStringLiteral("KORVObinder_outside_files");
+    const QString archiveName = additions.folder + added;
+    additions.files.append({added, archiveName, 3, added, QStringLiteral("scenes/ship.lws")});
+    QVERIFY(installStandIn(
+        run, "KORVO_BASE='" + QFile::encodeName(run.base()) + "'; KORVO_ADDED='" + QFile::encodeName(added) +
+                 "'\n[ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ] && { : > \"$KORVO_BASE/changed\"; " + change +
+                 "; }"));
+
+    run.expectQuestion(Answer::Yes);
+    run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
+                                          "not hold it as it is:"),
+                           QStringLiteral("   changed: ") + archiveName, QString()};
+    if (named)
+        QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(run.ts.opener.opened.isEmpty());
+    // The scratch folder's links are gone; what they pointed to is not.
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp/additions")));
+    QCOMPARE(readFile(run.base() + QStringLiteral("/KORVObinder.ini")), QByteArray("login and password"));
 }
 
 // A second program preparing in the same base directory finds the first one's
