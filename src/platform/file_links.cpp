@@ -45,10 +45,12 @@ bool createDirectories(const QString &path)
     return isDirectory(path);
 }
 
-void deleteTree(const QString &path)
+void deleteTree(const QString &parent, const QString &name)
 {
-    const QByteArray bytes = systemPath(path);
     struct stat info;
+    if (::lstat(systemPath(parent).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return;
+    const QByteArray bytes = systemPath(parent + u'/' + name);
     if (::lstat(bytes.constData(), &info) != 0)
         return;
     if (!S_ISDIR(info.st_mode)) {

@@ -16,8 +16,9 @@ namespace Platform::Files {
 // Makes every missing folder of `path` (0700); true when it is a folder then.
 [[nodiscard]] bool createDirectories(const QString &path);
 
-// Removes `path` and everything below it without following a link: a link is
-// removed, never what it points to.
-void deleteTree(const QString &path);
+// Removes `name` and everything below it from the folder `parent`, without
+// following a link: when `parent` itself is a link or no folder, nothing is
+// removed; a link at `name` or below it is removed, never what it points to.
+void deleteTree(const QString &parent, const QString &name);
 
 } // namespace Platform::Files

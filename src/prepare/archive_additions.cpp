@@ -48,9 +48,10 @@ bool writeCopy(const OutsideFiles::Additions &additions, const OutsideFiles::Rew
 
 } // namespace
 
-std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &folder)
+std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory)
 {
-    Files::deleteTree(folder);
+    remove(scratchDirectory);
+    const QString folder = scratchDirectory + u'/' + folderName;
     if (!Files::createDirectories(folder))
         return folder;
     QSet<QString> copied;
@@ -67,6 +68,11 @@ std::optional<QString> stage(const OutsideFiles::Additions &additions, const QSt
             return file.archiveName;
     }
     return std::nullopt;
+}
+
+void remove(const QString &scratchDirectory)
+{
+    Files::deleteTree(scratchDirectory, folderName.toString());
 }
 
 } // namespace ArchiveAdditions

@@ -11,10 +11,14 @@
 namespace ArchiveAdditions {
 
 // Where the additions lie: the scratch directory's folder of them.
-inline constexpr QStringView folderName = u"/additions";
+inline constexpr QStringView folderName = u"additions";
 
-// Lays the additions out in `folder`, made anew. Returns the archive name of
-// the first copy that could not be written, none when all were.
-std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &folder);
+// Lays the additions out in `folderName` of the scratch directory, made anew.
+// Returns the archive name of the first copy that could not be written, none
+// when all were.
+std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory);
+
+// Removes the additions' folder, never through a link at the scratch directory.
+void remove(const QString &scratchDirectory);
 
 } // namespace ArchiveAdditions

@@ -15,7 +15,6 @@
 #include "base/text_helpers.h"
 #include "farm_name_length.h"
 #include "platform/clock.h"
-#include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
@@ -44,16 +43,11 @@ QString scratchPath(const Session &session)
     return session.context.baseDirectory + BaseDirectory::scratchFolder;
 }
 
-QString additionsPath(const Session &session)
-{
-    return scratchPath(session) + ArchiveAdditions::folderName;
-}
-
 // The scratch folder is the program's own: a link or a file at its name is
 // removed, never emptied through, and createDirectory then makes a real folder.
 void clearScratchDirectory(const Session &session)
 {
-    Files::deleteTree(additionsPath(session));
+    ArchiveAdditions::remove(scratchPath(session));
     Files::deleteDirectory(scratchPath(session), BaseDirectory::scratchPattern.toString());
 }
 
@@ -117,8 +111,8 @@ std::optional<Outcome::Outcome> stageAdditions(const Session &session, const Out
 {
     if (additions.isEmpty())
         return std::nullopt;
-    packed.additionsFolder = additionsPath(session);
-    if (const std::optional<QString> failed = ArchiveAdditions::stage(additions, packed.additionsFolder))
+    packed.additionsFolder = scratchPath(session) + u'/' + ArchiveAdditions::folderName;
+    if (const std::optional<QString> failed = ArchiveAdditions::stage(additions, scratchPath(session)))
         return Outcome::AdditionNotWritten{*failed};
     packed.additions = ProjectScope::describe(packed.additionsFolder, session.context.baseDirectory);
     // An outside file turned into a pipe or a link into the base directory since the check.
@@ -309,7 +303,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     ArchiveReport::report(session, log, outcome);
     // Whatever went wrong, no partial archive stays behind to be picked up, nor links to the customer's files.
     removePartialArchives(archive);
-    Files::deleteTree(additionsPath(session));
+    ArchiveAdditions::remove(scratchPath(session));
 
     session.mainWindow->setBusy(false);
 }

@@ -193,6 +193,7 @@ private Q_SLOTS:
     void changedWhileSevenZipRuns();
     void additionChangedWhileSevenZipRuns_data();
     void additionChangedWhileSevenZipRuns();
+    void additionsBehindLinkedScratchFolder();
     void secondPreparationWaits();
     void shownWhenFinal();
 };
@@ -614,6 +615,32 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     // The scratch folder's links are gone; what they pointed to is not.
     QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp/additions")));
     QCOMPARE(readFile(run.base() + QStringLiteral("/KORVObinder.ini")), QByteArray("login and password"));
+}
+
+// A link planted at the scratch folder's name, to a folder that holds one named
+// like the additions: what it points to stays, and the additions reach the archive.
+void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    const QString precious = run.outside + QStringLiteral("mine/additions/precious.txt");
+    QVERIFY(writeFile(precious, "precious"));
+    QVERIFY(QFile::link(run.outside + QStringLiteral("mine"), run.base() + QStringLiteral("/temp")));
+    const QString added = run.outside + QStringLiteral("library/sky.png");
+    QVERIFY(writeFile(added, "sky"));
+    OutsideFiles::Additions additions;
+    additions.projectDirectory = run.project.chopped(1);
+    additions.folder = QStringLiteral("KORVObinder_outside_files");
+    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("scenes/ship.lws")});
+
+    run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QCOMPARE(readFile(precious), QByteArray("precious"));
+    QCOMPARE(extract(run.archive(archiveName), additions.folder + added), QByteArray("sky"));
+    QVERIFY(!QFileInfo(run.base() + QStringLiteral("/temp")).isSymLink());
 }
 
 // A second program preparing in the same base directory finds the first one's
