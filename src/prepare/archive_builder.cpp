@@ -152,22 +152,17 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
     packed.partialName = partialName(archivePath, packed.level);
     log.reportCompressing();
     const qint64 startMilliseconds = Platform::milliseconds();
-    const CompressionJob job{.sevenZip = sevenZipPath(session),
-                             .projectDirectory = projectDirectory,
-                             .files = before.tree.files,
-                             .writtenName = packed.partialName,
-                             .level = packed.level,
-                             .extraSwitches = packed.linkSwitches,
-                             .listFile = scratchPath(session) + BaseDirectory::storedListFile};
-    Platform::ProcessResult result = runCompressionJob(job, watch);
-    // The additions go to the archive's top, split into stored and compressed
-    // files like the project; 7za follows the links to the files from outside.
-    if (result.succeeded && !additions.isEmpty()) {
-        CompressionJob additionsJob = job;
-        additionsJob.projectDirectory = packed.additionsFolder;
-        additionsJob.files = packed.additions.tree.files;
-        result = runCompressionJob(additionsJob, watch);
-    }
+    CompressionJob job{.sevenZip = sevenZipPath(session),
+                       .folders = {{projectDirectory, before.tree.files}},
+                       .writtenName = packed.partialName,
+                       .level = packed.level,
+                       .extraSwitches = packed.linkSwitches,
+                       .listFile = scratchPath(session) + BaseDirectory::storedListFile};
+    // The additions go to the archive's top, split like the project; 7za
+    // follows the links to the files from outside.
+    if (!additions.isEmpty())
+        job.folders.append({packed.additionsFolder, packed.additions.tree.files});
+    const Platform::ProcessResult result = runCompressionJob(job, watch);
     // The time of 7za's runs, as the report has always given it; the checks are not counted.
     packed.elapsedMilliseconds = Platform::milliseconds() - startMilliseconds;
     log.markCompressionFinished();

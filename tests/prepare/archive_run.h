@@ -128,6 +128,26 @@ inline Listing list(const QString &archive)
     return listing;
 }
 
+// The method 7za packed each entry with, by its path ("Copy" for stored).
+inline QMap<QString, QString> methods(const QString &archive)
+{
+    QProcess sevenZip;
+    sevenZip.start(sevenZipProgram(), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
+    sevenZip.waitForFinished(-1);
+    QMap<QString, QString> result;
+    QString path;
+    bool inEntries = false;
+    for (const QString &line : QString::fromUtf8(sevenZip.readAllStandardOutput()).split(u'\n')) {
+        if (line == QLatin1String("----------"))
+            inEntries = true;
+        else if (inEntries && line.startsWith(QLatin1String("Path = ")))
+            path = line.mid(7);
+        else if (inEntries && line.startsWith(QLatin1String("Method = ")))
+            result.insert(path, line.mid(9));
+    }
+    return result;
+}
+
 // One file's bytes as 7za extracts them from the archive.
 inline QByteArray extract(const QString &archive, const QString &entry)
 {

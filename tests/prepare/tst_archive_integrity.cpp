@@ -627,19 +627,22 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     const QString precious = run.outside + QStringLiteral("mine/additions/precious.txt");
     QVERIFY(writeFile(precious, "precious"));
     QVERIFY(QFile::link(run.outside + QStringLiteral("mine"), run.base() + QStringLiteral("/temp")));
-    const QString added = run.outside + QStringLiteral("library/sky.png");
-    QVERIFY(writeFile(added, "sky"));
+    // Packed like the project: what does not compress is stored.
+    const QString added = run.outside + QStringLiteral("library/sky.exr");
+    const QByteArray sky = incompressible(300 * 1024, 7);
+    QVERIFY(writeFile(added, sky));
     OutsideFiles::Additions additions;
     additions.projectDirectory = run.project.chopped(1);
     additions.folder = QStringLiteral("KORVObinder_outside_files");
-    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("scenes/ship.lws")});
+    additions.files.append({added, additions.folder + added, sky.size(), added, QStringLiteral("scenes/ship.lws")});
 
     run.expectQuestion(Answer::Yes);
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QCOMPARE(readFile(precious), QByteArray("precious"));
-    QCOMPARE(extract(run.archive(archiveName), additions.folder + added), QByteArray("sky"));
+    QCOMPARE(extract(run.archive(archiveName), additions.folder + added), sky);
+    QCOMPARE(methods(run.archive(archiveName)).value(additions.folder + added), QStringLiteral("Copy"));
     QVERIFY(!QFileInfo(run.base() + QStringLiteral("/temp")).isSymLink());
 }
 

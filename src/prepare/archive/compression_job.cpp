@@ -20,19 +20,40 @@ bool writeListFile(const QString &path, const QStringList &names)
     return writer.finish();
 }
 
+// A run and the folder it walks.
+struct FolderRun
+{
+    CompressionRun run;
+    qsizetype folder = 0;
+};
+
+// The list file of each folder's stored set: the job's own for the project,
+// numbered beside it for the folders after it.
+QString listFileOf(const CompressionJob &job, qsizetype folder)
+{
+    return folder == 0 ? job.listFile : job.listFile + u'.' + QString::number(folder + 1);
+}
+
 } // namespace
 
 Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWatch &watch)
 {
-    ArchiveSets sets = splitProject(job.projectDirectory, job.files);
-    // Without its list, the stored set goes with the compressed one: slower, never incomplete.
-    if (!sets.stored.isEmpty() && !writeListFile(job.listFile, sets.stored))
-        sets = ArchiveSets{{}, 0, sets.storedBytes + sets.compressedBytes};
-
-    const QList<CompressionRun> runs = compressionRuns(job.writtenName, job.level, sets, job.listFile);
+    QList<FolderRun> runs;
+    QStringList listFiles;
+    for (qsizetype folder = 0; folder < job.folders.size(); ++folder) {
+        ArchiveSets sets = splitProject(job.folders[folder].directory, job.folders[folder].files);
+        const QString listFile = listFileOf(job, folder);
+        // Without its list, the stored set goes with the compressed one: slower, never incomplete.
+        if (!sets.stored.isEmpty() && !writeListFile(listFile, sets.stored))
+            sets = ArchiveSets{{}, 0, sets.storedBytes + sets.compressedBytes};
+        if (!sets.stored.isEmpty())
+            listFiles.append(listFile);
+        for (const CompressionRun &run : compressionRuns(job.writtenName, job.level, sets, listFile))
+            runs.append({run, folder});
+    }
     QList<qint64> weights;
-    for (const CompressionRun &run : runs)
-        weights.append(run.weight);
+    for (const FolderRun &planned : runs)
+        weights.append(planned.run.weight);
     JobProgress progress(weights, watch.progressMaximum);
 
     Platform::ProcessResult result;
@@ -40,8 +61,8 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
     for (qsizetype index = 0; index < runs.size(); ++index) {
         SevenZipProgress reader;
         result = runSevenZip({.program = job.sevenZip,
-                              .arguments = runs.at(index).arguments + job.extraSwitches,
-                              .workingDirectory = job.projectDirectory,
+                              .arguments = runs.at(index).run.arguments + job.extraSwitches,
+                              .workingDirectory = job.folders.at(runs.at(index).folder).directory,
                               .output =
                                   [&](const QByteArray &output) {
                                       const std::optional<int> percent = reader.feed(output);
@@ -58,7 +79,7 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
             break;
     }
     // A list file left behind is harmless: the next run writes it anew.
-    if (!sets.stored.isEmpty())
-        (void)Files::deleteFile(job.listFile);
+    for (const QString &listFile : std::as_const(listFiles))
+        (void)Files::deleteFile(listFile);
     return result;
 }

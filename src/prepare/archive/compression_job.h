@@ -8,16 +8,22 @@
 #include <QString>
 #include <QStringList>
 
-// The compression of one preparation: splits the project into what 7za
+// The compression of one preparation: splits each folder into what 7za
 // stores and what it compresses, runs 7za once per set into the same archive,
 // keeps the window painted between reads of 7za's progress and moves the
 // progress bar along with it across the runs.
+// A folder whose content goes to the archive's top, with its files as its description lists them.
+struct JobFolder
+{
+    QString directory;
+    QList<Platform::Files::TreeFile> files;
+};
+
 struct CompressionJob
 {
     QString sevenZip;
-    QString projectDirectory;
-    // The project's files as its description lists them.
-    QList<Platform::Files::TreeFile> files;
+    // The project first, then what is added beside it; one progress bar across all.
+    QList<JobFolder> folders;
     // The archive as 7za writes it: its extension chooses the format.
     QString writtenName;
     CompressionLevel level = CompressionLevel::Maximum;

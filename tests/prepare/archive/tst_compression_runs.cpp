@@ -35,26 +35,6 @@ QMap<QString, QByteArray> tree(const QString &directory)
     return entries;
 }
 
-// Path -> method of every file in the archive, as `7za l -slt` names it.
-QMap<QString, QString> methods(const QString &archive)
-{
-    QProcess sevenZip;
-    sevenZip.start(sevenZipProgram(), {QStringLiteral("l"), QStringLiteral("-slt"), archive});
-    sevenZip.waitForFinished(-1);
-    QMap<QString, QString> result;
-    QString path;
-    bool inEntries = false;
-    for (const QString &line : QString::fromUtf8(sevenZip.readAllStandardOutput()).split(u'\n')) {
-        if (line == QLatin1String("----------"))
-            inEntries = true;
-        else if (inEntries && line.startsWith(QLatin1String("Path = ")))
-            path = line.mid(7);
-        else if (inEntries && line.startsWith(QLatin1String("Method = ")))
-            result.insert(path, line.mid(9));
-    }
-    return result;
-}
-
 } // namespace
 
 class CompressionRunsTest : public QObject
