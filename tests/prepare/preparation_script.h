@@ -93,6 +93,18 @@ inline ExpectedBox bitnessQuestion(Answer answer)
     return question(QStringLiteral("Lightwave compilation"), QStringLiteral("Is it a 64-bit project?"), answer);
 }
 
+// The question about files outside the project, listing `listed` of `megabytes` in all.
+inline ExpectedBox outsideFilesQuestion(const QStringList &listed, const QString &megabytes, Answer answer)
+{
+    const QStringList lines =
+        QStringList{QStringLiteral("These files lie outside the project directory, so the farm will not find them:")} +
+        listed +
+        QStringList{QStringLiteral("Total size: ") + megabytes + QStringLiteral(" MB"),
+                    QStringLiteral("Add copies of them to the archive, so that the farm finds them? Your own files "
+                                   "stay as they are.")};
+    return question(QStringLiteral("Files outside the project"), lines.join(u'\n'), answer);
+}
+
 // Where a press that passed every check ends when the base directory holds no 7za.
 inline ExpectedBoxes archiveWithoutSevenZip()
 {

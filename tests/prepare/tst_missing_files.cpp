@@ -24,18 +24,6 @@ namespace {
 const QString title = QStringLiteral("Missing files");
 const QString question = QStringLiteral("The farm will not find these files. Continue anyway?");
 const QString sceneFile = QStringLiteral("scenes/shot.lws");
-const QString outsideTitle = QStringLiteral("Files outside the project");
-
-QString outsideQuestion(const QStringList &listed, const QString &megabytes)
-{
-    return (QStringList{
-                QStringLiteral("These files lie outside the project directory, so the farm will not find them:")} +
-            listed +
-            QStringList{QStringLiteral("Total size: ") + megabytes + QStringLiteral(" MB"),
-                        QStringLiteral("Add copies of them to the archive, so that the farm finds them? Your own "
-                                       "files stay as they are.")})
-        .join(u'\n');
-}
 
 // "{project}" in scene texts stands for the project directory (ending in "/"),
 // "{elsewhere}" for a folder beside it that holds tree.lwo. A file whose
@@ -373,8 +361,8 @@ void MissingFilesTest::preparation()
     for (QString &line : outsideAnsweredNo)
         line = QString::fromUtf8(placed(line.toUtf8(), run));
     if (!outsideAnsweredNo.isEmpty())
-        run.ts.windows.expectMessage(outsideTitle, outsideQuestion(outsideAnsweredNo, QStringLiteral("0.00")),
-                                     Buttons::YesNo, Answer::No);
+        Script::expectBoxes(
+            run.ts, {Script::outsideFilesQuestion(outsideAnsweredNo, QStringLiteral("0.00"), Answer::No)}, run.project);
     if (!listed.isEmpty()) {
         run.ts.windows.expectMessage(title, (listed + QStringList{question}).join(u'\n'), Buttons::YesNo,
                                      goOn ? Answer::Yes : Answer::No);

@@ -20,7 +20,6 @@ using Snapshot = QMap<QString, QByteArray>;
 
 namespace {
 
-const QString outsideTitle = QStringLiteral("Files outside the project");
 const QString missingTitle = QStringLiteral("Missing files");
 const QString sceneName = QStringLiteral("scenes/shot.lws");
 const QString folder = QStringLiteral("KORVObinder_outside_files");
@@ -28,17 +27,6 @@ const QString folder = QStringLiteral("KORVObinder_outside_files");
 QString named(const QString &path, const QString &namedIn)
 {
     return path + QStringLiteral(" (named in ") + namedIn + u')';
-}
-
-QString outsideQuestion(const QStringList &listed, const QString &megabytes)
-{
-    return (QStringList{QStringLiteral("These files lie outside the project directory, so the farm will not find "
-                                       "them:")} +
-            listed +
-            QStringList{QStringLiteral("Total size: ") + megabytes + QStringLiteral(" MB"),
-                        QStringLiteral("Add copies of them to the archive, so that the farm finds them? Your own "
-                                       "files stay as they are.")})
-        .join(u'\n');
 }
 
 // Every file below `root` with its bytes; links as "->target".
@@ -109,6 +97,33 @@ struct OutsideWorld
     QString shared;
 };
 
+// The outside world laid out with the real 7za, and everything on disk as it was before the press.
+struct OutsideRun
+{
+    OutsideRun()
+        : world(run)
+    {
+        run.ts.session->checklistShown = true;
+        ready = run.ts.installSevenZip() && world.write(run);
+        before = world.state(run);
+    }
+
+    // The press up to the question about the outside files, answered `answer`.
+    void expectUpToOutsideQuestion(Answer answer)
+    {
+        Script::expectPress(run.ts, run.project);
+        Script::expectBoxes(run.ts,
+                            {Script::versionQuestion(Answer::Yes),
+                             Script::outsideFilesQuestion(world.listed(), QStringLiteral("0.00"), answer)},
+                            run.project);
+    }
+
+    Fixture run;
+    OutsideWorld world;
+    Snapshot before;
+    bool ready = false;
+};
+
 bool unpack(const QString &archive, const QString &into)
 {
     QProcess sevenZip;
@@ -131,17 +146,13 @@ private Q_SLOTS:
 
 void OutsideFilesTest::copiesReachTheFarm()
 {
-    Fixture run;
-    QVERIFY(run.ts.installSevenZip());
-    run.ts.session->checklistShown = true;
-    const OutsideWorld world(run);
-    QVERIFY(world.write(run));
-    const Snapshot before = world.state(run);
+    OutsideRun outside;
+    QVERIFY(outside.ready);
+    Fixture &run = outside.run;
+    const OutsideWorld &world = outside.world;
+    const Snapshot &before = outside.before;
 
-    Script::expectPress(run.ts, run.project);
-    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
-    run.ts.windows.expectMessage(outsideTitle, outsideQuestion(world.listed(), QStringLiteral("0.00")), Buttons::YesNo,
-                                 Answer::Yes);
+    outside.expectUpToOutsideQuestion(Answer::Yes);
     run.expectQuestion(Answer::Yes);
     ProjectCheck::prepareProject(*run.ts.session);
     KORVO_VERIFY_SCRIPT(run.ts.windows);
@@ -180,17 +191,13 @@ void OutsideFilesTest::copiesReachTheFarm()
 
 void OutsideFilesTest::answeredNo()
 {
-    Fixture run;
-    QVERIFY(run.ts.installSevenZip());
-    run.ts.session->checklistShown = true;
-    const OutsideWorld world(run);
-    QVERIFY(world.write(run));
-    const Snapshot before = world.state(run);
+    OutsideRun outside;
+    QVERIFY(outside.ready);
+    Fixture &run = outside.run;
+    const OutsideWorld &world = outside.world;
+    const Snapshot &before = outside.before;
 
-    Script::expectPress(run.ts, run.project);
-    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
-    run.ts.windows.expectMessage(outsideTitle, outsideQuestion(world.listed(), QStringLiteral("0.00")), Buttons::YesNo,
-                                 Answer::No);
+    outside.expectUpToOutsideQuestion(Answer::No);
     const QStringList missing{named(world.outside + QStringLiteral("/objects/tree.lwo"), sceneName),
                               named(QStringLiteral("../shared/tex/crate.png"), QStringLiteral("objects/crate.lwo"))};
     run.ts.windows.expectMessage(
