@@ -2,11 +2,16 @@
 //
 // Prints, for each LightWave scene (.lws) and object (.lwo) found, the files it
 // names as the missing-files check reads them ("object:", "sequence:" and
-// "range:" mark the kinds), or why it cannot be read; then the counts.
+// "range:" mark the kinds), or why it cannot be read; then the counts. Each
+// readable file is also rewritten with every name moved below "R/" and read
+// back: a copy that does not read back with exactly those names is reported.
 
 #include "prepare/lightwave/lightwave_object_clips.h"
 #include "prepare/lightwave/lightwave_scene_files.h"
+#include "prepare/lightwave/object_rewriter.h"
+#include "prepare/lightwave/scene_rewriter.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
@@ -40,7 +45,57 @@ struct Counts
     int objects = 0;
     int unreadable = 0;
     int references = 0;
+    int rewritten = 0;
+    int rewriteFailures = 0;
 };
+
+QString nameOf(const LightwaveFiles::Reference &reference)
+{
+    return reference.kind == LightwaveFiles::Kind::FrameRange ? reference.frames.prefix : reference.path;
+}
+
+std::optional<QString> moved(const QString &written)
+{
+    return QStringLiteral("R/") + written;
+}
+
+// The file rewritten with every name moved, then read again.
+LightwaveFiles::References rewrittenAndRead(QFile &file, bool scene, bool &written)
+{
+    file.seek(0);
+    QByteArray copy;
+    if (scene) {
+        copy = SceneRewriter::rewrite(file.readAll(), moved).scene;
+        written = true;
+    } else {
+        written = ObjectRewriter::rewrite(file, moved, [&](QByteArrayView bytes) {
+                      copy += bytes;
+                      return true;
+                  }).written;
+    }
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    if (scene)
+        return LightwaveSceneFiles::read(buffer);
+    const LightwaveObjectClips::Result result = LightwaveObjectClips::read(buffer);
+    written = written && result.readable;
+    return result.files;
+}
+
+void checkRewrite(const QString &path, QFile &file, bool scene, const LightwaveFiles::References &references,
+                  Counts &counts)
+{
+    bool written = false;
+    const LightwaveFiles::References again = rewrittenAndRead(file, scene, written);
+    bool same = written && again.size() == references.size();
+    for (qsizetype i = 0; same && i < references.size(); ++i)
+        same = nameOf(again[i]) == *moved(nameOf(references[i])) && again[i].kind == references[i].kind;
+    ++counts.rewritten;
+    if (!same) {
+        ++counts.rewriteFailures;
+        std::printf("%s: the rewritten copy does not read back with the new names\n", qPrintable(path));
+    }
+}
 
 void survey(const QString &path, Counts &counts)
 {
@@ -51,7 +106,8 @@ void survey(const QString &path, Counts &counts)
         return;
     }
     LightwaveFiles::References references;
-    if (path.endsWith(QLatin1String(".lws"), Qt::CaseInsensitive)) {
+    const bool scene = path.endsWith(QLatin1String(".lws"), Qt::CaseInsensitive);
+    if (scene) {
         ++counts.scenes;
         references = LightwaveSceneFiles::read(file);
     } else {
@@ -68,6 +124,7 @@ void survey(const QString &path, Counts &counts)
     for (const LightwaveFiles::Reference &reference : std::as_const(references))
         std::printf("    %s\n", qPrintable(described(reference)));
     counts.references += int(references.size());
+    checkRewrite(path, file, scene, references, counts);
 }
 
 } // namespace
@@ -94,5 +151,6 @@ int main(int argc, char **argv)
     }
     std::printf("%d scenes, %d objects (%d cannot be read), %d references\n", counts.scenes, counts.objects,
                 counts.unreadable, counts.references);
+    std::printf("%d rewritten and read back, %d not alike\n", counts.rewritten, counts.rewriteFailures);
     return 0;
 }
