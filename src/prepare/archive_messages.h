@@ -72,7 +72,7 @@ inline constexpr QStringView projectChanged =
 inline constexpr QStringView changedEntry = u"   changed: %1";
 // The copies of the files from outside the project could not be laid out for 7za.
 inline constexpr QStringView additionNotWritten =
-    u"The copy of %1 for the archive could not be written in the program's temp folder.";
+    u"The archive's copy of %1 could not be prepared in the program's temp folder.";
 // How many differences the log names; the first show what went wrong.
 inline constexpr qsizetype differencesShown = 10;
 

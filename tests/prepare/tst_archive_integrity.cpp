@@ -5,6 +5,7 @@
 // and the folders outside byte for byte as they were.
 
 #include "archive_run.h"
+#include "lightwave_fixtures.h"
 #include "observed_run.h"
 #include "prepare/archive/archive_comparison.h"
 #include "prepare/archive/archive_listing.h"
@@ -194,6 +195,7 @@ private Q_SLOTS:
     void additionChangedWhileSevenZipRuns_data();
     void additionChangedWhileSevenZipRuns();
     void additionsBehindLinkedScratchFolder();
+    void copyThatKeepsAnOldName();
     void secondPreparationWaits();
     void shownWhenFinal();
 };
@@ -644,6 +646,39 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     QCOMPARE(extract(run.archive(archiveName), additions.folder + added), sky);
     QCOMPARE(methods(run.archive(archiveName)).value(additions.folder + added), QStringLiteral("Copy"));
     QVERIFY(!QFileInfo(run.base() + QStringLiteral("/temp")).isSymLink());
+}
+
+// An object whose clip lies in a form too large for the rewriter to read whole:
+// its copy would still name the file where the farm does not have it, so the
+// preparation fails rather than send it.
+void ArchiveIntegrityTest::copyThatKeepsAnOldName()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    const QString added = run.outside + QStringLiteral("library/sky.png");
+    QVERIFY(writeFile(added, "sky"));
+    namespace Lw = LightwaveFixture;
+    const QByteArray filler = Lw::chunk("FILL", QByteArray(17 * 1024 * 1024, '\0'));
+    const QByteArray surface =
+        Lw::form("SURF", filler + Lw::form("CLIP", Lw::clipDataForm("STIL", Lw::string(added.toUtf8()))));
+    QVERIFY(writeFile(run.project + QStringLiteral("objects/big.lwo"), Lw::object3(surface)));
+    OutsideFiles::Additions additions;
+    additions.projectDirectory = run.project.chopped(1);
+    additions.folder = QStringLiteral("KORVObinder_outside_files");
+    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("objects/big.lwo")});
+    additions.rewritten.append(
+        {run.project + QStringLiteral("objects/big.lwo"), QStringLiteral("objects/big.lwo"), false, {added}});
+
+    run.expectQuestion(Answer::Yes);
+    run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(run.boxLines().contains(
+        QStringLiteral("The archive's copy of objects/big.lwo could not be prepared in the program's temp folder.")));
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(run.ts.opener.opened.isEmpty());
 }
 
 // A second program preparing in the same base directory finds the first one's
