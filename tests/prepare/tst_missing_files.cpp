@@ -155,6 +155,17 @@ void MissingFilesTest::preparation_data()
     QTest::newRow("sequence missing its last frame")
         << withSequence(frames(1, 5), sequence) << QStringList{named(QStringLiteral("images/fire_006.png"), fire)}
         << false << QStringList();
+    // The offset moves the whole range: frames 1 to 6 are the files numbered 11 to 16.
+    const QByteArray offsetSequence = LightwaveFixture::form(
+        "LWO2", LightwaveFixture::chunk(
+                    "CLIP", LightwaveFixture::bigEndian32(1) +
+                                LightwaveFixture::subChunk(
+                                    "ISEQ", LightwaveFixture::sequenceData(3, 1, 6, "images/fire_", ".png", 10))));
+    QTest::newRow("sequence with an offset, complete")
+        << withSequence(frames(11, 16), offsetSequence) << QStringList() << true << QStringList();
+    QTest::newRow("sequence with an offset, files of the frames without it")
+        << withSequence(frames(1, 16, {12}), offsetSequence)
+        << QStringList{named(QStringLiteral("images/fire_012.png"), fire)} << true << QStringList();
     QTest::newRow("LWO3 sequence with a gap")
         << withSequence(frames(1, 6, {5}), object3(LightwaveFixture::sequenceClip3(1, 3, 1, 6, "images/fire_", ".png")))
         << QStringList{named(QStringLiteral("images/fire_005.png"), fire)} << true << QStringList();

@@ -81,10 +81,16 @@ void ObjectClipsTest::clips_data()
                                                       << QStringList{QStringLiteral("frames:f05.exr..f05.exr")};
     QTest::newRow("sequence from a negative frame") << form("LWO2", sequenceClip(1, 3, -2, 1, "f", ".exr")) << true
                                                     << QStringList{QStringLiteral("frames:f-002.exr..f001.exr")};
-    // The offset shifts when the sequence plays, not which files it reads.
+    // The offset is added to each frame's number to give the number in its file's name.
     QTest::newRow("sequence with a frame offset")
         << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("ISEQ", sequenceData(3, 1, 4, "f", ".exr", 10))))
-        << true << QStringList{QStringLiteral("frames:f001.exr..f004.exr")};
+        << true << QStringList{QStringLiteral("frames:f011.exr..f014.exr")};
+    QTest::newRow("sequence with a negative offset")
+        << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("ISEQ", sequenceData(2, 5, 3, "f", ".exr", -5))))
+        << true << QStringList{QStringLiteral("frames:f00.exr..f00.exr")};
+    QTest::newRow("LWO3 sequence with a frame offset")
+        << object3(topClip3(1, clipDataForm("ISEQ", sequenceData(4, 1, 24, "images/fire_", ".exr", 100)))) << true
+        << QStringList{QStringLiteral("frames:images/fire_0101.exr..images/fire_0124.exr")};
     QTest::newRow("odd chunk before the clip") << form("LWO2", chunk("TAGS", "abc") + stillClip(1, "images/a.png"))
                                                << true << QStringList{QStringLiteral("images/a.png")};
     QTest::newRow("other clip sub-chunks")
