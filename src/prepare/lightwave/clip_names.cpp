@@ -27,8 +27,9 @@ void ClipNames::addName(QByteArrayView name)
 
 // ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2),
 // end (I2), prefix and suffix (strings). A frame's file is the prefix, its
-// number padded with zeros to the digits, and the suffix. The offset moves
-// the animation frame at which the first file plays; the files stay start..end.
+// number padded with zeros to the digits, and the suffix; the offset is added
+// to the frame number to give the number in the file's name, so the files run
+// from start + offset to end + offset.
 void ClipNames::addSequence(QByteArrayView data)
 {
     constexpr qsizetype fixedPart = 10;
@@ -36,9 +37,12 @@ void ClipNames::addSequence(QByteArrayView data)
         return;
     ImageSequence::Range frames;
     frames.digits = uchar(data[0]);
-    frames.first = Iff::signedBigEndian16(data.sliced(6, 2));
+    const int offset = Iff::signedBigEndian16(data.sliced(2, 2));
+    const int start = Iff::signedBigEndian16(data.sliced(6, 2));
     // A range that ends before it starts holds its first frame.
-    frames.last = std::max(frames.first, int(Iff::signedBigEndian16(data.sliced(8, 2))));
+    const int end = std::max(start, int(Iff::signedBigEndian16(data.sliced(8, 2))));
+    frames.first = start + offset;
+    frames.last = end + offset;
     QByteArrayView rest = data.sliced(fixedPart);
     frames.prefix = LightwaveFiles::decodeName(Iff::takeString(rest));
     frames.suffix = LightwaveFiles::decodeName(Iff::takeString(rest));
