@@ -73,8 +73,8 @@ void Collector::add(const QString &source, const QString &written, qint64 size, 
                     const QString &namedIn, const QString &key)
 {
     const QString archiveName = m_additions.newName(written);
-    if (!m_fileIndex.contains(archiveName)) {
-        m_fileIndex.insert(archiveName, m_additions.files.size());
+    if (!m_archiveNames.contains(archiveName)) {
+        m_archiveNames.insert(archiveName);
         m_additions.files.append({source, archiveName, size, written, namedIn});
     }
     if (!m_rewrittenIndex.contains(namingPath)) {

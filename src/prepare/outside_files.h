@@ -83,7 +83,7 @@ private:
     QString m_baseDirectory;
     QString m_sceneFile;
     Additions m_additions;
-    QHash<QString, qsizetype> m_fileIndex;
+    QSet<QString> m_archiveNames;
     QHash<QString, qsizetype> m_rewrittenIndex;
 };
 
