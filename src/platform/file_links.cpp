@@ -42,7 +42,8 @@ bool createDirectories(const QString &path)
     for (qsizetype slash = bytes.indexOf('/', 1); slash > 0; slash = bytes.indexOf('/', slash + 1))
         ::mkdir(bytes.left(slash).constData(), 0700);
     ::mkdir(bytes.constData(), 0700);
-    return isDirectory(path);
+    struct stat info;
+    return ::lstat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 void deleteTree(const QString &parent, const QString &name)

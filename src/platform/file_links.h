@@ -13,7 +13,8 @@ namespace Platform::Files {
 // Makes a symbolic link at `link` that points to `target`; fails when anything is at `link`.
 [[nodiscard]] bool createLink(const QString &target, const QString &link);
 
-// Makes every missing folder of `path` (0700); true when it is a folder then.
+// Makes every missing folder of `path` (0700); true when `path` is then a
+// folder itself, not a link to one.
 [[nodiscard]] bool createDirectories(const QString &path);
 
 // Removes `name` and everything below it from the folder `parent`, without

@@ -35,21 +35,19 @@ bool isPlainFile(const QString &path)
     return !path.isEmpty() && Files::fileSize(path) >= 0;
 }
 
-// A path written in a scene or object, resolved in the project: the folder
-// and the name in it; none when it leads elsewhere.
-struct PlaceInProject
+// Where a path written in a scene or object leads: the folder and the name
+// in it, and whether that lies outside the project.
+struct Place
 {
     QString folder;
     QString name;
+    bool outside = false;
 };
 
-std::optional<PlaceInProject> placeInProject(const QString &projectDirectory, const QString &written)
+Place placeOf(const QString &path, bool outside)
 {
-    const QString resolved = pathInProject(projectDirectory, written);
-    if (resolved.isEmpty())
-        return std::nullopt;
-    const qsizetype slash = resolved.lastIndexOf(u'/');
-    return PlaceInProject{resolved.left(slash), resolved.mid(slash + 1)};
+    const qsizetype slash = path.lastIndexOf(u'/');
+    return {path.left(slash), path.mid(slash + 1), outside};
 }
 
 // The scene or object that names files: where it lies, and how the box names it.
@@ -104,26 +102,44 @@ public:
     Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
 private:
-    // The file outside the project, when outside files are collected and a
-    // regular file is there: added, and where it lies returned.
-    std::optional<QString> addOutside(const QString &written, const Naming &naming, const QString &key)
+    // The regular file outside the project that may be added for the name,
+    // when outside files are collected.
+    struct OutsideFile
     {
-        std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
+        QString source;
+        qint64 size = 0;
+    };
+
+    std::optional<OutsideFile> outsideFile(const QString &written) const
+    {
+        const std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
         const qint64 size = source ? Files::regularFileSize(*source) : -1;
         if (size < 0)
             return std::nullopt;
-        m_outside->add(*source, written, size, naming.path, naming.shown, key);
-        return source;
+        return OutsideFile{*source, size};
     }
 
-    // A place outside the project where frames may lie.
-    std::optional<PlaceInProject> placeOutside(const QString &written) const
+    // The file outside the project added, when it may be; where it lies returned.
+    std::optional<QString> addOutside(const QString &written, const Naming &naming, const QString &key)
     {
-        const std::optional<QString> path = m_outside ? m_outside->outsidePath(written) : std::nullopt;
-        if (!path)
+        std::optional<OutsideFile> file = outsideFile(written);
+        if (!file)
             return std::nullopt;
-        const qsizetype slash = path->lastIndexOf(u'/');
-        return PlaceInProject{path->left(slash), path->mid(slash + 1)};
+        m_outside->add(file->source, written, file->size, naming.path, naming.shown, key);
+        return std::move(file->source);
+    }
+
+    // Where frames named so lie: in the project, else outside it when outside
+    // files are collected; none when neither.
+    std::optional<Place> framePlace(const QString &written) const
+    {
+        const QString inProject = pathInProject(m_project, written);
+        if (!inProject.isEmpty())
+            return placeOf(inProject, false);
+        const std::optional<QString> outside = m_outside ? m_outside->outsidePath(written) : std::nullopt;
+        if (!outside)
+            return std::nullopt;
+        return placeOf(*outside, true);
     }
 
     // Lists the file when it is not found; else returns where it lies.
@@ -150,10 +166,7 @@ private:
         const QString &namedIn = naming.shown;
         const FrameKey key{frames.prefix, frames.digits, frames.suffix};
         const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
-        std::optional<PlaceInProject> place = placeInProject(m_project, firstName);
-        const bool outside = !place;
-        if (outside)
-            place = placeOutside(firstName);
+        const std::optional<Place> place = framePlace(firstName);
         if (!place) {
             m_missing.addFrames(key, frames.first, frames.last, namedIn);
             return;
@@ -176,7 +189,7 @@ private:
         QList<qint64> present =
             m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
         // Outside the project, a frame counts once a regular file of it is added.
-        if (outside) {
+        if (place->outside) {
             present.removeIf([&](qint64 number) {
                 const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
                 return !addOutside(name, naming, frames.prefix);
@@ -193,22 +206,32 @@ private:
     {
         const QString &namedIn = naming.shown;
         const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
-        std::optional<PlaceInProject> place = placeInProject(m_project, base);
-        const bool outside = !place;
-        if (outside)
-            place = placeOutside(base);
+        const std::optional<Place> place = framePlace(base);
         QList<ImageSequence::Frame> frames =
             place ? m_folders.framesOf(place->folder, place->name) : QList<ImageSequence::Frame>();
-        if (outside) {
-            frames.removeIf([&](const ImageSequence::Frame &frame) {
-                const QString name = ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix);
-                return !addOutside(name, naming, written);
-            });
+        const auto nameOf = [&](const ImageSequence::Frame &frame) {
+            return ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix);
+        };
+        // Outside the project only regular files count; they are added once the frames make a sequence.
+        QList<OutsideFile> outsideFrames;
+        if (place && place->outside) {
+            QList<ImageSequence::Frame> regular;
+            for (const ImageSequence::Frame &frame : std::as_const(frames)) {
+                if (std::optional<OutsideFile> file = outsideFile(nameOf(frame))) {
+                    regular.append(frame);
+                    outsideFrames.append(std::move(*file));
+                }
+            }
+            frames = std::move(regular);
         }
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
         if (frames.isEmpty() || gaps.tooLong) {
             add({written, namedIn, false, {}});
             return;
+        }
+        for (qsizetype i = 0; i < outsideFrames.size(); ++i) {
+            const OutsideFile &file = outsideFrames.at(i);
+            m_outside->add(file.source, nameOf(frames.at(i)), file.size, naming.path, naming.shown, written);
         }
         for (const auto &[first, last] : gaps.missing)
             m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);

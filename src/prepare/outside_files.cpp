@@ -15,6 +15,21 @@ namespace {
 // More would mean a project that holds nothing but such folders.
 constexpr int maximumFolderTries = 1000;
 
+// The first free folder name at the top of the project, letter case ignored
+// (macOS volumes ignore it).
+QString chooseFolder(const QString &projectDirectory)
+{
+    QList<Files::DirectoryEntry> entries;
+    (void)Files::listDirectory(projectDirectory, QStringLiteral("*"), entries);
+    QSet<QString> taken;
+    for (const Files::DirectoryEntry &entry : entries)
+        taken.insert(entry.name.toCaseFolded());
+    QString name = folderName.toString();
+    for (int number = 2; taken.contains(name.toCaseFolded()) && number < maximumFolderTries; ++number)
+        name = folderName + u'_' + QString::number(number);
+    return name;
+}
+
 } // namespace
 
 qint64 Additions::totalSize() const
@@ -33,32 +48,19 @@ QString Additions::newName(const QString &written) const
     return folder + u'/' + WrittenPaths::origin(projectDirectory, written);
 }
 
-QString chooseFolder(const QString &projectDirectory)
-{
-    QList<Files::DirectoryEntry> entries;
-    (void)Files::listDirectory(projectDirectory, QStringLiteral("*"), entries);
-    QSet<QString> taken;
-    for (const Files::DirectoryEntry &entry : entries)
-        taken.insert(entry.name.toCaseFolded());
-    QString name = folderName.toString();
-    for (int number = 2; taken.contains(name.toCaseFolded()) && number < maximumFolderTries; ++number)
-        name = folderName + u'_' + QString::number(number);
-    return name;
-}
-
 Collector::Collector(const QString &projectDirectory, const QString &volumesFolder, const QString &baseDirectory,
                      const QString &sceneFile)
-    : m_baseDirectory(Files::canonicalPath(baseDirectory))
+    : m_volumesFolder(volumesFolder)
+    , m_baseDirectory(Files::canonicalPath(baseDirectory))
     , m_sceneFile(sceneFile)
 {
     m_additions.projectDirectory = QDir::cleanPath(projectDirectory);
-    m_additions.volumesFolder = volumesFolder;
     m_additions.folder = chooseFolder(projectDirectory);
 }
 
 std::optional<QString> Collector::outsidePath(const QString &written) const
 {
-    const QString path = WrittenPaths::onComputer(m_additions.projectDirectory, m_additions.volumesFolder, written);
+    const QString path = WrittenPaths::onComputer(m_additions.projectDirectory, m_volumesFolder, written);
     if (path.isEmpty() || WrittenPaths::isInside(path, m_additions.projectDirectory))
         return std::nullopt;
     // Where a link leads counts: a link outside into the base directory is refused too.

@@ -44,7 +44,6 @@ struct RewrittenFile
 struct Additions
 {
     QString projectDirectory;
-    QString volumesFolder;
     QString folder;
     QList<AddedFile> files;
     QList<RewrittenFile> rewritten;
@@ -54,10 +53,6 @@ struct Additions
     // The name that a rewritten copy writes for `written`, one of its `names`.
     QString newName(const QString &written) const;
 };
-
-// The first free folder name at the top of the project, letter case ignored
-// (macOS volumes ignore it).
-QString chooseFolder(const QString &projectDirectory);
 
 // Collects the additions while the missing-files check reads the project.
 class Collector
@@ -80,6 +75,7 @@ public:
     Additions take();
 
 private:
+    QString m_volumesFolder;
     QString m_baseDirectory;
     QString m_sceneFile;
     Additions m_additions;

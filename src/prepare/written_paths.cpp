@@ -24,14 +24,14 @@ QString absoluteOf(const QString &projectDirectory, const QString &written)
     return cleaned(QDir::cleanPath(projectDirectory) + u'/' + QString(written).replace(u'\\', u'/'));
 }
 
-} // namespace
-
 bool isWindowsPath(const QString &written)
 {
     const bool drive = written.size() >= 3 && written[0].isLetter() && written[0].unicode() < 0x80 &&
                        written[1] == u':' && (written[2] == u'\\' || written[2] == u'/');
     return drive || written.startsWith(u"\\\\") || written.startsWith(u"//");
 }
+
+} // namespace
 
 bool isVolumePath(const QString &written)
 {

@@ -9,8 +9,6 @@
 // "C:/", "\\server") leads nowhere here.
 namespace WrittenPaths {
 
-bool isWindowsPath(const QString &written);
-
 // "volume:path/file": a colon before any "/".
 bool isVolumePath(const QString &written);
 

@@ -1,3 +1,4 @@
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "test_session.h"
 
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void fileSize_data();
     void fileSize();
     void createDirectoryIsPrivateAndNotRecursive();
+    void createDirectoriesMakesEveryLevelButNoLink();
+    void deleteTreeNeverFollowsALink();
     void deleteDirectory_data();
     void deleteDirectory();
     void deleteDirectoryNeverFollowsALink_data();
@@ -258,6 +261,38 @@ void TestFiles::createDirectoryIsPrivateAndNotRecursive()
     QVERIFY(!Files::createDirectory(m_path + QStringLiteral("/new")));
     QVERIFY(!Files::createDirectory(m_path + QStringLiteral("/a/b")));
     QCOMPARE(Files::fileSize(m_path + QStringLiteral("/a")), Files::Missing);
+}
+
+void TestFiles::createDirectoriesMakesEveryLevelButNoLink()
+{
+    QVERIFY(Files::createDirectories(m_path + QStringLiteral("/a/b/c")));
+    QCOMPARE(fileMode(m_path + QStringLiteral("/a/b/c")), 0700);
+    QVERIFY(Files::createDirectories(m_path + QStringLiteral("/a/b")));
+    // A link to a folder at the name is no folder of the caller's own.
+    QVERIFY(QFile::link(m_path + QStringLiteral("/a"), m_path + QStringLiteral("/link")));
+    QVERIFY(!Files::createDirectories(m_path + QStringLiteral("/link")));
+    QVERIFY(writeFile(m_path + QStringLiteral("/file")));
+    QVERIFY(!Files::createDirectories(m_path + QStringLiteral("/file")));
+}
+
+// What a link in the tree, at its name or at its parent's points to stays.
+void TestFiles::deleteTreeNeverFollowsALink()
+{
+    QVERIFY(writeFile(m_path + QStringLiteral("/kept/additions/precious.txt")));
+    QVERIFY(writeFile(m_path + QStringLiteral("/scratch/additions/deep/copy.lwo")));
+    QVERIFY(QFile::link(m_path + QStringLiteral("/kept"), m_path + QStringLiteral("/scratch/additions/deep/link")));
+    Files::deleteTree(m_path + QStringLiteral("/scratch"), QStringLiteral("additions"));
+    QVERIFY(!QFileInfo::exists(m_path + QStringLiteral("/scratch/additions")));
+    QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/kept/additions/precious.txt")));
+
+    QVERIFY(QFile::link(m_path + QStringLiteral("/kept"), m_path + QStringLiteral("/linked")));
+    Files::deleteTree(m_path + QStringLiteral("/linked"), QStringLiteral("additions"));
+    QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/kept/additions/precious.txt")));
+
+    QVERIFY(QFile::link(m_path + QStringLiteral("/kept/additions"), m_path + QStringLiteral("/scratch/additions")));
+    Files::deleteTree(m_path + QStringLiteral("/scratch"), QStringLiteral("additions"));
+    QVERIFY(!QFileInfo(m_path + QStringLiteral("/scratch/additions")).isSymLink());
+    QVERIFY(QFileInfo::exists(m_path + QStringLiteral("/kept/additions/precious.txt")));
 }
 
 void TestFiles::deleteDirectory_data()

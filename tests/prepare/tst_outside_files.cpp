@@ -268,6 +268,11 @@ void OutsideFilesTest::addedOrMissing_data()
                        folder + QStringLiteral("{outside}/seq/f_2.png"),
                        folder + QStringLiteral("{outside}/seq/f_4.png")}
         << QStringList{named(QStringLiteral("{outside}/seq/f_3.png"), sceneName)};
+    QTest::newRow("older sequence spread wider than a sequence is listed, nothing added")
+        << QByteArrayList{"Image \"{outside}/seq/f_ (sequence)\""}
+        << Snapshot{{QStringLiteral("{outside}/seq/f_1.png"), "1"},
+                    {QStringLiteral("{outside}/seq/f_2000002.png"), "2"}}
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/seq/f_ (sequence)"), sceneName)};
     QTest::newRow("a project folder of the name")
         << QByteArrayList{"BGImage {outside}/sky.png"}
         << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
