@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QThread>
 #include <functional>
+#include <memory>
 
 namespace Platform {
 
@@ -119,6 +120,21 @@ QRect centred(const QSize &size, const QRect &area)
     QRect rect(QPoint(), size);
     rect.moveCenter(area.center());
     return rect;
+}
+
+// A log that shows its last line keeps showing it as lines come, also when
+// its range grows later (the document lays out lazily, a horizontal scroll bar
+// narrows the view); one the user scrolled up stays where it is.
+void followEnd(QPlainTextEdit *box)
+{
+    QScrollBar *scroll = box->verticalScrollBar();
+    auto following = std::make_shared<bool>(true);
+    QObject::connect(scroll, &QScrollBar::valueChanged, box,
+                     [scroll, following](int value) { *following = value == scroll->maximum(); });
+    QObject::connect(scroll, &QScrollBar::rangeChanged, box, [scroll, following](int, int maximum) {
+        if (*following)
+            scroll->setValue(maximum);
+    });
 }
 
 } // namespace
@@ -243,6 +259,7 @@ void QtWindowSystem::addTextBox(int window, int gadget, const QRect &geometry, q
         palette.setColor(group, QPalette::Text, colour(text));
     }
     box->setPalette(palette);
+    followEnd(box);
     place(window, gadget, box, geometry);
 }
 
@@ -293,17 +310,12 @@ void QtWindowSystem::appendLine(int gadget, const QString &line)
         return;
     // Counted rather than read from the document, which cannot tell one empty line from none.
     int &lines = m_gadgets[gadget].lines;
-    QScrollBar *scroll = box->verticalScrollBar();
-    const bool followEnd = scroll->value() == scroll->maximum();
     QTextCursor cursor(box->document());
     cursor.movePosition(QTextCursor::End);
     if (lines > 0)
         cursor.insertBlock();
     cursor.insertText(line);
     ++lines;
-    // A log that showed its last line keeps showing it.
-    if (followEnd)
-        scroll->setValue(scroll->maximum());
 }
 
 void QtWindowSystem::setProgress(int gadget, int value)

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void closedWindowTakesItsGadgets();
     void textBoxLines();
     void textBoxLooks();
+    void textBoxFollowsItsEnd_data();
+    void textBoxFollowsItsEnd();
     void progressBar();
     void imageDecoding();
 
@@ -372,6 +374,50 @@ void TestQtWindowSystem::textBoxLooks()
     QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
     m_windows->setGadgetEnabled(20, false);
     QVERIFY(!box->isEnabled());
+}
+
+void TestQtWindowSystem::textBoxFollowsItsEnd_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("eventsBetween");
+
+    QTest::newRow("short lines") << 10 << false;
+    // Lines wider than the box bring in the horizontal scroll bar, which narrows the view.
+    QTest::newRow("lines wider than the box") << 300 << false;
+    QTest::newRow("lines wider than the box, painted between") << 300 << true;
+}
+
+// A log that showed its last line keeps showing it, however many lines come at once.
+void TestQtWindowSystem::textBoxFollowsItsEnd()
+{
+    QFETCH(int, width);
+    QFETCH(bool, eventsBetween);
+
+    QVERIFY(m_windows->openWindow(mainWindow()));
+    m_windows->addTextBox(0, 20, QRect(5, 100, 400, 150), 0xffffff, 0x000000);
+    auto *box = qobject_cast<QPlainTextEdit *>(gadget(20));
+    QVERIFY(box);
+    for (int i = 0; i < 300; ++i) {
+        m_windows->appendLine(20, QStringLiteral("%1 ").arg(i) + QString(width, u'x'));
+        if (eventsBetween && i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    m_windows->appendLine(20, QStringLiteral("Your project is now ready to render!"));
+    QCoreApplication::processEvents();
+    QVERIFY(box->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+
+    // Scrolled up by the user, it stays there as lines come; back at the end, it follows again.
+    box->verticalScrollBar()->setValue(10);
+    for (int i = 0; i < 50; ++i)
+        m_windows->appendLine(20, QStringLiteral("more ") + QString(width, u'y'));
+    QCoreApplication::processEvents();
+    QCOMPARE(box->verticalScrollBar()->value(), 10);
+    box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+    for (int i = 0; i < 50; ++i)
+        m_windows->appendLine(20, QStringLiteral("last ") + QString(width, u'z'));
+    QCoreApplication::processEvents();
+    QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
 }
 
 void TestQtWindowSystem::progressBar()
