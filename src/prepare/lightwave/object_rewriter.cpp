@@ -50,12 +50,17 @@ public:
     {}
 
     // The string at the start of `data` renamed: the new string, zero-ended
-    // and padded, followed by the rest of `data` unchanged.
-    std::optional<QByteArray> leadingString(QByteArrayView data)
+    // and padded, followed by the rest of `data` unchanged. It is offered as
+    // the reader reads it: a file's slot when it names one (neither empty nor
+    // "(none)"), a sequence's prefix whenever prefix or suffix is written.
+    std::optional<QByteArray> leadingString(QByteArrayView data, bool sequencePrefix = false)
     {
         QByteArrayView rest = data;
         const QByteArrayView written = Iff::takeString(rest);
-        if (written.isEmpty())
+        QByteArrayView afterPrefix = rest;
+        const bool offered = sequencePrefix ? !written.isEmpty() || !Iff::takeString(afterPrefix).isEmpty()
+                                            : LightwaveFiles::named(written).has_value();
+        if (!offered)
             return std::nullopt;
         const std::optional<QString> newName = m_renamed(LightwaveFiles::decodeName(written));
         if (!newName)
@@ -72,7 +77,7 @@ public:
         const qsizetype fixed = id == "STCC" ? cycleFixedPart : id == "ISEQ" ? sequenceFixedPart : -1;
         if (fixed < 0 || data.size() < fixed)
             return std::nullopt;
-        const std::optional<QByteArray> rest = leadingString(data.sliced(fixed));
+        const std::optional<QByteArray> rest = leadingString(data.sliced(fixed), id == "ISEQ");
         if (!rest)
             return std::nullopt;
         return data.first(fixed).toByteArray() + *rest;

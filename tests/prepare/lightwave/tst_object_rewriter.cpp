@@ -117,6 +117,13 @@ void ObjectRewriterTest::rewritesNames_data()
         << objectWithStills({"/a.png"}) + "trailer" << Names{{QStringLiteral("/a.png"), QStringLiteral("o/a.png")}}
         << objectWithStills({"o/a.png"}) + "trailer" << 1;
 
+    // Offered as the reader reads them: an empty slot names nothing, a sequence's empty prefix does.
+    QTest::newRow("LWOB: an empty slot stays")
+        << olderSurfaces("LWOB", "/tex/leaf.iff", "m.tga") << Names{{QStringLiteral("(none)"), QStringLiteral("x.png")}}
+        << olderSurfaces("LWOB", "/tex/leaf.iff", "m.tga") << 0;
+    QTest::newRow("LWO2: a sequence without a prefix")
+        << form("LWO2", sequenceClip(1, 3, 1, 9, "", ".png")) << Names{{QString(), QStringLiteral("outside/")}}
+        << form("LWO2", sequenceClip(1, 3, 1, 9, "outside/", ".png")) << 1;
     QTest::newRow("LWOB: texture and alpha")
         << olderSurfaces("LWOB", "/tex/leaf.iff", "/tex/leaf_alpha.iff")
         << Names{{QStringLiteral("/tex/leaf.iff"), QStringLiteral("outside/tex/leaf.iff")},
