@@ -196,7 +196,9 @@ void addQuotedNames(QList<WrittenName> &names, QByteArrayView line)
             return;
         const QByteArrayView text = line.sliced(open + 1, close - open - 1);
         // A quoted sequence marker names frames by the name before it, without an extension.
-        if (looksLikeFileName(text) || isSequenceMarker(text))
+        // The name kept is the text without blanks around it, so both must read as one.
+        const auto namesFiles = [](QByteArrayView name) { return looksLikeFileName(name) || isSequenceMarker(name); };
+        if (namesFiles(text) && namesFiles(trimmed(text)))
             addValue(names, line, text, Kind::File);
         open = line.indexOf('"', close + 1);
     }

@@ -90,6 +90,11 @@ void SceneFilesTest::lineReferences_data()
         << QByteArray("\"Light (sequence)x\"") << QStringList();
     QTest::newRow("render output is not loaded") << QByteArray("SaveRGBImagesPrefix renders/shot_") << QStringList();
     QTest::newRow("quoted item name") << QByteArray("LightName \"Light 1.5\"") << QStringList();
+    // Read as its text without the blanks around it: that text must name a file too.
+    QTest::newRow("quoted blanks before an extension alone") << QByteArray("Plugin X 1 \" .mdd\"") << QStringList();
+    QTest::newRow("quoted blanks before a marker alone") << QByteArray("Plugin X 1 \"  (sequence)\"") << QStringList();
+    QTest::newRow("quoted name with a blank before it")
+        << QByteArray("Plugin X 1 \" maps/a.exr\"") << QStringList{QStringLiteral("maps/a.exr")};
     QTest::newRow("quoted word") << QByteArray("Plugin X 1 \"Default\"") << QStringList();
     QTest::newRow("unterminated quote") << QByteArray("\"images/a.png") << QStringList();
     QTest::newRow("UTF-8 name") << QByteArray("\"images/f\xc3\xbc\xc3\x9f.png\"")
