@@ -18,7 +18,11 @@ std::unique_ptr<QIODevice> openForReading(const QString &path)
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait for a writer for ever, and a device (a link to
     // /dev/zero) never ends.
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return openDescriptorForReading(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+}
+
+std::unique_ptr<QIODevice> openDescriptorForReading(int descriptor)
+{
     if (descriptor < 0)
         return nullptr;
     struct stat info;
@@ -37,10 +41,13 @@ std::unique_ptr<QIODevice> openForReading(const QString &path)
 
 bool BinaryFileWriter::create(const QString &path)
 {
+    return adopt(createFresh(systemPath(path), 0666));
+}
+
+bool BinaryFileWriter::adopt(int descriptor)
+{
     m_file = std::make_unique<QFile>();
     m_sound = false;
-    const QByteArray name = systemPath(path);
-    const int descriptor = createFresh(name, 0666);
     if (descriptor < 0)
         return false;
     m_sound = m_file->open(descriptor, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);

@@ -21,7 +21,35 @@ int removeEntry(const char *path, const struct stat *, int type, struct FTW *)
     return 0;
 }
 
+// nftw passes no context; the walk runs on the calling thread and is not re-entered.
+thread_local QList<FileIdentity> *walkedFiles = nullptr;
+
+int noteRegularFile(const char *, const struct stat *info, int type, struct FTW *)
+{
+    if (type == FTW_F && S_ISREG(info->st_mode))
+        walkedFiles->append({quint64(info->st_dev), quint64(info->st_ino), true});
+    return 0;
+}
+
 } // namespace
+
+RegularFile regularFile(const QString &path)
+{
+    struct stat info;
+    if (::stat(systemPath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return {};
+    return {info.st_size, {quint64(info.st_dev), quint64(info.st_ino), true}, quint64(info.st_nlink)};
+}
+
+QList<FileIdentity> regularFilesBelow(const QString &folder)
+{
+    QList<FileIdentity> files;
+    walkedFiles = &files;
+    constexpr int openFolders = 32;
+    ::nftw(systemPath(folder).constData(), noteRegularFile, openFolders, FTW_PHYS);
+    walkedFiles = nullptr;
+    return files;
+}
 
 qint64 regularFileSize(const QString &path)
 {

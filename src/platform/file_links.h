@@ -1,5 +1,8 @@
 #pragma once
 
+#include "files.h"
+
+#include <QList>
 #include <QString>
 
 // What the program builds in its scratch folder out of links: the archive's
@@ -9,6 +12,19 @@ namespace Platform::Files {
 // The size of the regular file at `path` (a link to one too), -1 for anything
 // else: nothing, a folder, a pipe, a socket, a device.
 [[nodiscard]] qint64 regularFileSize(const QString &path);
+
+// A regular file as the system opens it, links followed: its size (-1 for
+// anything else), which file it is, and how many names (hard links) it has.
+struct RegularFile
+{
+    qint64 size = -1;
+    FileIdentity identity;
+    quint64 names = 0;
+};
+[[nodiscard]] RegularFile regularFile(const QString &path);
+
+// Every regular file at or below `folder`, links not followed.
+QList<FileIdentity> regularFilesBelow(const QString &folder);
 
 // Makes a symbolic link at `link` that points to `target`; fails when anything is at `link`.
 [[nodiscard]] bool createLink(const QString &target, const QString &link);

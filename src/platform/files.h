@@ -135,6 +135,9 @@ public:
     BinaryFileWriter &operator=(const BinaryFileWriter &) = delete;
 
     [[nodiscard]] bool create(const QString &path);
+    // Writes to `descriptor`, a new file open for writing, and closes it when
+    // done; false (and nothing to write to) for -1.
+    [[nodiscard]] bool adopt(int descriptor);
     bool isOpen() const;
     void write(const char *bytes, qint64 count);
     // Closes the file; true when every byte reached it.
@@ -148,6 +151,8 @@ private:
 // Opens a regular file (a link to one too) for reading, with seeking; null when
 // nothing readable is there or it is anything else: a directory, a named pipe, a device.
 std::unique_ptr<QIODevice> openForReading(const QString &path);
+// The same for a descriptor opened without blocking, which it takes over (-1 gives null).
+std::unique_ptr<QIODevice> openDescriptorForReading(int descriptor);
 
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.
 [[nodiscard]] qint64 freeSpace(const QString &directory);

@@ -6,6 +6,7 @@
 #include "lightwave/scene_rewriter.h"
 #include "platform/file_links.h"
 #include "platform/files.h"
+#include "platform/folder_writer.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -19,49 +20,44 @@ namespace {
 // Scenes are text of some kilobytes; one that claims more is no scene to copy.
 constexpr qint64 maximumSceneSize = qint64{256} * 1024 * 1024;
 
-bool makeParent(const QString &path)
-{
-    return Files::createDirectories(path.left(path.lastIndexOf(u'/')));
-}
-
 // The copy read back as the check reads it: none of the names it was to replace may be left.
-bool namesReplaced(const OutsideFiles::RewrittenFile &file, const QString &copy)
+bool namesReplaced(const OutsideFiles::RewrittenFile &file, QIODevice *copy)
 {
-    const std::unique_ptr<QIODevice> device = Files::openForReading(copy);
-    if (!device)
+    if (!copy)
         return false;
     LightwaveFiles::References references;
     if (file.isScene) {
-        references = LightwaveSceneFiles::read(*device);
+        references = LightwaveSceneFiles::read(*copy);
     } else {
-        LightwaveObjectClips::Result result = LightwaveObjectClips::read(*device);
+        LightwaveObjectClips::Result result = LightwaveObjectClips::read(*copy);
         if (!result.readable)
             return false;
         references = std::move(result.files);
     }
     return std::none_of(references.cbegin(), references.cend(), [&](const LightwaveFiles::Reference &reference) {
-        return file.names.contains(reference.kind == LightwaveFiles::Kind::FrameRange ? reference.frames.prefix
-                                                                                      : reference.path);
+        return file.newNames.contains(reference.kind == LightwaveFiles::Kind::FrameRange ? reference.frames.prefix
+                                                                                         : reference.path);
     });
 }
 
-bool writeCopy(const OutsideFiles::Additions &additions, const OutsideFiles::RewrittenFile &file, const QString &target)
+bool writeCopy(const OutsideFiles::RewrittenFile &file, const Files::FolderWriter &folder, const QStringList &parts)
 {
     const auto renamed = [&](const QString &written) -> std::optional<QString> {
-        if (!file.names.contains(written))
+        const auto name = file.newNames.constFind(written);
+        if (name == file.newNames.cend())
             return std::nullopt;
-        return additions.newName(written);
+        return *name;
     };
     const std::unique_ptr<QIODevice> source = Files::openForReading(file.source);
     Files::BinaryFileWriter writer;
-    if (!source || !makeParent(target) || !writer.create(target))
+    if (!source || !folder.createFile(parts, writer))
         return false;
     if (file.isScene) {
         if (source->size() > maximumSceneSize)
             return false;
         const QByteArray scene = SceneRewriter::rewrite(source->readAll(), renamed).scene;
         writer.write(scene.constData(), scene.size());
-        return writer.finish() && namesReplaced(file, target);
+        return writer.finish() && namesReplaced(file, folder.openForReading(parts).get());
     }
     const ObjectRewriter::Result result = ObjectRewriter::rewrite(*source, renamed, [&](QByteArrayView bytes) {
         writer.write(bytes.data(), bytes.size());
@@ -70,29 +66,38 @@ bool writeCopy(const OutsideFiles::Additions &additions, const OutsideFiles::Rew
     // A name the rewriter could not reach (a 16-bit length too short for the
     // new name, a form larger than it reads whole) would leave the farm
     // looking for the file where it is not.
-    return writer.finish() && result.written && namesReplaced(file, target);
+    return writer.finish() && result.written && namesReplaced(file, folder.openForReading(parts).get());
 }
 
 } // namespace
 
-std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory)
+std::optional<Failure> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory)
 {
+    using Kind = Failure::Kind;
     remove(scratchDirectory);
-    const QString folder = scratchDirectory + u'/' + folderName;
-    if (!Files::createDirectories(folder))
-        return folder;
+    const QString path = scratchDirectory + u'/' + folderName;
+    Files::FolderWriter folder;
+    if (!Files::createDirectories(path) || !folder.open(path))
+        return Failure{Kind::NotWritten, path, {}};
     QSet<QString> copied;
     for (const OutsideFiles::RewrittenFile &file : additions.rewritten) {
-        if (!writeCopy(additions, file, folder + u'/' + file.archiveName))
-            return file.archiveName;
+        const QStringList parts = file.archiveName.split(u'/');
+        if (!Files::FolderWriter::isSafe(parts))
+            return Failure{Kind::NameLeavesFolder, file.archiveName, {}};
+        if (!writeCopy(file, folder, parts))
+            return Failure{Kind::NotWritten, file.archiveName, {}};
         copied.insert(file.source);
     }
     for (const OutsideFiles::AddedFile &file : additions.files) {
         if (copied.contains(file.source))
             continue;
-        const QString link = folder + u'/' + file.archiveName;
-        if (!makeParent(link) || !Files::createLink(file.source, link))
-            return file.archiveName;
+        const QStringList parts = file.archiveName.split(u'/');
+        if (!Files::FolderWriter::isSafe(parts))
+            return Failure{Kind::NameLeavesFolder, file.archiveName, {}};
+        if (Files::regularFileSize(file.source) < 0)
+            return Failure{Kind::SourceVanished, file.archiveName, file.source};
+        if (!folder.createLink(parts, file.source))
+            return Failure{Kind::NotWritten, file.archiveName, {}};
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "outside_files.h"
 
 #include <QString>
+#include <optional>
 
 // The files a preparation adds to the archive beyond the project, laid out in
 // a folder of the scratch directory as 7za adds them to the archive's top: a
@@ -13,10 +14,27 @@ namespace ArchiveAdditions {
 // Where the additions lie: the scratch directory's folder of them.
 inline constexpr QStringView folderName = u"additions";
 
-// Lays the additions out in `folderName` of the scratch directory, made anew.
-// Returns the archive name of the first copy that could not be written, none
-// when all were.
-std::optional<QString> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory);
+// Why the additions could not be laid out.
+struct Failure
+{
+    enum class Kind
+    {
+        // A name that would lead out of the additions' folder: nothing is written for it.
+        NameLeavesFolder,
+        // The file from outside is gone or no regular file any more.
+        SourceVanished,
+        // The copy or link could not be written.
+        NotWritten,
+    };
+    Kind kind = Kind::NotWritten;
+    QString archiveName;
+    // The file on the disk, for SourceVanished.
+    QString source;
+};
+
+// Lays the additions out in `folderName` of the scratch directory, made anew,
+// writing only below it and never through a link. None when all were written.
+std::optional<Failure> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory);
 
 // Removes the additions' folder, never through a link at the scratch directory.
 void remove(const QString &scratchDirectory);

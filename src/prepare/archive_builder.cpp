@@ -112,8 +112,13 @@ std::optional<Outcome::Outcome> stageAdditions(const Session &session, const Out
     if (additions.isEmpty())
         return std::nullopt;
     packed.additionsFolder = scratchPath(session) + u'/' + ArchiveAdditions::folderName;
-    if (const std::optional<QString> failed = ArchiveAdditions::stage(additions, scratchPath(session)))
-        return Outcome::AdditionNotWritten{*failed};
+    using Kind = ArchiveAdditions::Failure::Kind;
+    if (const std::optional<ArchiveAdditions::Failure> failed =
+            ArchiveAdditions::stage(additions, scratchPath(session))) {
+        if (failed->kind == Kind::SourceVanished)
+            return Outcome::AdditionVanished{failed->source};
+        return Outcome::AdditionNotWritten{failed->archiveName, failed->kind == Kind::NameLeavesFolder};
+    }
     packed.additions = ProjectScope::describe(packed.additionsFolder, session.context.baseDirectory);
     // An outside file turned into a pipe or a link into the base directory since the check.
     if (!packed.additions.packable())

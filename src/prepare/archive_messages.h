@@ -73,6 +73,11 @@ inline constexpr QStringView changedEntry = u"   changed: %1";
 // The copies of the files from outside the project could not be laid out for 7za.
 inline constexpr QStringView additionNotWritten =
     u"The archive's copy of %1 could not be prepared in the program's temp folder.";
+inline constexpr QStringView additionLeavesFolder =
+    u"The archive's copy of %1 would lie outside the program's temp folder, so nothing was written for it.";
+// A file from outside the project was deleted or replaced between the question and 7za.
+inline constexpr QStringView additionVanished =
+    u"The file %1, to be added to the archive from outside the project, is no longer there.";
 // How many differences the log names; the first show what went wrong.
 inline constexpr qsizetype differencesShown = 10;
 

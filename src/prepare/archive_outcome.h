@@ -36,10 +36,18 @@ struct ProjectRefused
     QList<ProjectScope::Problem> problems;
 };
 
-// A copy of the files from outside the project could not be written for 7za.
+// A copy of the files from outside the project could not be written for 7za,
+// or its name would have led out of the scratch folder and nothing was written.
 struct AdditionNotWritten
 {
     QString archiveName;
+    bool nameLeavesFolder = false;
+};
+
+// A file from outside the project was gone before 7za started.
+struct AdditionVanished
+{
+    QString source;
 };
 
 // 7za ended with an error, or was stopped; its archive misses what it could not read.
@@ -91,8 +99,8 @@ struct Ready
     bool logAdded = false;
 };
 
-using Outcome =
-    std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
-                 SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed, Packed, Ready>;
+using Outcome = std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
+                             AdditionVanished, SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole,
+                             NotRenamed, Packed, Ready>;
 
 } // namespace ArchiveOutcome

@@ -81,7 +81,12 @@ QStringList failureLines(const Outcome::Outcome &outcome)
         Overloaded{
             [](const Outcome::SevenZipNotStarted &) { return QStringList{Text::sevenZipNotStarted.toString()}; },
             [](const Outcome::AdditionNotWritten &addition) {
-                return QStringList{Text::additionNotWritten.toString().arg(addition.archiveName)};
+                const QStringView text =
+                    addition.nameLeavesFolder ? Text::additionLeavesFolder : Text::additionNotWritten;
+                return QStringList{text.toString().arg(addition.archiveName)};
+            },
+            [](const Outcome::AdditionVanished &vanished) {
+                return QStringList{Text::additionVanished.toString().arg(vanished.source)};
             },
             [](const Outcome::SevenZipFailed &failed) { return sevenZipFailure(failed.result); },
             [](const Outcome::ProjectChanged &changed) {

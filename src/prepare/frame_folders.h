@@ -10,7 +10,8 @@
 // The folders the missing-files check looks into for the frames of image
 // sequences, each listed once per check however many sequences name it. A
 // lookup takes the names that start with its prefix from the sorted listing,
-// so its cost follows the files there, never the range a sequence claims.
+// so its cost follows the files there, never the range a sequence claims; the
+// frames of one name pattern are looked at once, however many ranges ask.
 class FrameFolders
 {
 public:
@@ -24,8 +25,10 @@ public:
     QList<ImageSequence::Frame> framesOf(const QString &folder, const QString &base);
 
 private:
+    QList<qint64> allNumbersOf(const QString &folder, const QString &namePrefix, int digits, const QString &suffix);
     // The names in the folder (sub-folders left out) that start with `prefix`.
     QStringList namesStartingWith(const QString &folder, const QString &prefix);
 
     QHash<QString, QStringList> m_listings;
+    QHash<QString, QList<qint64>> m_numbers;
 };

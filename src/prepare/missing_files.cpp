@@ -13,6 +13,7 @@
 #include "outside_files_messages.h"
 #include "platform/file_links.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/window_system.h"
 #include "written_paths.h"
 
@@ -20,10 +21,13 @@
 #include <QElapsedTimer>
 #include <QIODevice>
 #include <QLocale>
+#include <algorithm>
+#include <limits>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
 namespace Files = Platform::Files;
+namespace Paths = Platform::Paths;
 namespace Text = MissingFilesMessages;
 
 namespace MissingFiles {
@@ -35,20 +39,14 @@ bool isPlainFile(const QString &path)
     return !path.isEmpty() && Files::fileSize(path) >= 0;
 }
 
-// Where a path written in a scene or object leads: the folder and the name
-// in it, and whether that lies outside the project.
+// Where frames named so lie: the real folder and the name in it, and whether
+// that lies outside the project.
 struct Place
 {
     QString folder;
     QString name;
     bool outside = false;
 };
-
-Place placeOf(const QString &path, bool outside)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    return {path.left(slash), path.mid(slash + 1), outside};
-}
 
 // The scene or object that names files: where it lies, and how the box names it.
 struct Naming
@@ -61,7 +59,8 @@ class Check
 {
 public:
     Check(const QString &projectDirectory, const std::function<void()> &keepAlive, OutsideFiles::Collector *outside)
-        : m_project(projectDirectory)
+        : m_projectText(Paths::withTrailingSlash(QDir::cleanPath(projectDirectory)))
+        , m_resolver(projectDirectory, outside ? outside->volumesFolder() : QString())
         , m_keepAlive(keepAlive)
         , m_outside(outside)
         , m_missing(listedAtMost)
@@ -87,7 +86,18 @@ public:
 
     void add(const MissingFile &file) { m_missing.addFile(file); }
 
-    QString relative(const QString &path) const { return path.mid(m_project.size()); }
+    bool isInProject(const QString &path) const
+    {
+        return !m_resolver.project().isEmpty() && Paths::isInside(path, m_resolver.project());
+    }
+
+    // As the box names a file of the project: from the project directory.
+    QString relative(const QString &path) const
+    {
+        if (path.startsWith(m_projectText))
+            return path.mid(m_projectText.size());
+        return isInProject(path) ? path.mid(m_resolver.project().size() + 1) : path;
+    }
 
     // At most every repaintInterval, however many references a file names: a
     // round of the window's events costs more than the check of a file.
@@ -102,62 +112,86 @@ public:
     Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
 private:
-    // The regular file outside the project that may be added for the name,
-    // when outside files are collected.
-    struct OutsideFile
+    // The regular file outside the project at the place that may be added, when outside files are collected.
+    std::optional<OutsideFiles::OutsideFile> outsideFile(const WrittenPaths::Place &place) const
     {
-        QString source;
-        qint64 size = 0;
-    };
-
-    std::optional<OutsideFile> outsideFile(const QString &written) const
-    {
-        const std::optional<QString> source = m_outside ? m_outside->outsidePath(written) : std::nullopt;
-        const qint64 size = source ? Files::regularFileSize(*source) : -1;
-        if (size < 0)
+        if (!m_outside || place.inProject)
             return std::nullopt;
-        return OutsideFile{*source, size};
-    }
-
-    // The file outside the project added, when it may be; where it lies returned.
-    std::optional<QString> addOutside(const QString &written, const Naming &naming, const QString &key)
-    {
-        std::optional<OutsideFile> file = outsideFile(written);
-        if (!file)
-            return std::nullopt;
-        m_outside->add(file->source, written, file->size, naming.path, naming.shown, key);
-        return std::move(file->source);
+        return m_outside->judge(place);
     }
 
     // Where frames named so lie: in the project, else outside it when outside
     // files are collected; none when neither.
-    std::optional<Place> framePlace(const QString &written) const
+    std::optional<Place> framePlace(const QString &written)
     {
-        const QString inProject = pathInProject(m_project, written);
-        if (!inProject.isEmpty())
-            return placeOf(inProject, false);
-        const std::optional<QString> outside = m_outside ? m_outside->outsidePath(written) : std::nullopt;
-        if (!outside)
+        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(written);
+        if (!place || (!place->inProject && !m_outside))
             return std::nullopt;
-        return placeOf(*outside, true);
+        return Place{place->folder, place->name, !place->inProject};
     }
 
     // Lists the file when it is not found; else returns where it lies.
     QString checkFile(const QString &written, const Naming &naming)
     {
-        QString resolved = pathInProject(m_project, written);
-        if (isPlainFile(resolved))
-            return resolved;
-        if (const std::optional<QString> source = addOutside(written, naming, written))
-            return *source;
+        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(written);
+        if (!place) {
+            add({written, naming.shown, false, {}});
+            return {};
+        }
+        if (place->inProject && isPlainFile(place->path()))
+            return place->path();
+        if (const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place)) {
+            m_outside->addFile(*file, written, naming.path, naming.shown);
+            return place->path();
+        }
         add({written, naming.shown, false, {}});
         return {};
     }
 
     // A frame in the project, or outside it when it may be added.
-    bool frameIsThere(const QString &name, const Naming &naming, const QString &key)
+    bool frameIsThere(const QString &name, const Naming &naming)
     {
-        return isPlainFile(pathInProject(m_project, name)) || addOutside(name, naming, key).has_value();
+        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(name);
+        if (!place)
+            return false;
+        if (place->inProject)
+            return isPlainFile(place->path());
+        const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place);
+        if (file)
+            m_outside->addFrame(*file, name, naming.shown);
+        return file.has_value();
+    }
+
+    // The frames of one name pattern in a folder outside the project that may
+    // be added, judged once however many ranges name them, and the ranges
+    // whose frames were added already.
+    struct OutsideFrames
+    {
+        QList<qint64> numbers;
+        QList<OutsideFiles::OutsideFile> files;
+        QList<ImageSequence::Run> added;
+    };
+
+    OutsideFrames &outsideFrames(const Place &place, const QString &namePrefix, const ImageSequence::Range &frames)
+    {
+        const QString key =
+            place.folder + u'\n' + namePrefix + u'\n' + QString::number(frames.digits) + u'\n' + frames.suffix;
+        auto known = m_outsideFrames.find(key);
+        if (known != m_outsideFrames.end())
+            return *known;
+        OutsideFrames found;
+        const qint64 lowest = std::numeric_limits<qint64>::min();
+        const qint64 highest = std::numeric_limits<qint64>::max();
+        for (const qint64 number :
+             m_folders.numbersOf(place.folder, namePrefix, frames.digits, frames.suffix, lowest, highest)) {
+            keepWindowAlive();
+            const QString name = ImageSequence::frameName(namePrefix, number, frames.digits, frames.suffix);
+            if (std::optional<OutsideFiles::OutsideFile> file = outsideFile({place.folder, name, false})) {
+                found.numbers.append(number);
+                found.files.append(std::move(*file));
+            }
+        }
+        return *m_outsideFrames.insert(key, std::move(found));
     }
 
     // Every frame of the range must be there: those its folder lacks are listed.
@@ -174,29 +208,84 @@ private:
         // A suffix with a folder in it puts each frame in a folder of its own
         // (LightWave writes none such): each is looked at alone.
         if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
+            bool anyOutside = false;
             for (qint64 number = frames.first; number <= frames.last; ++number) {
                 keepWindowAlive();
                 const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-                if (!frameIsThere(name, naming, frames.prefix))
+                const qsizetype before = m_outside ? m_outside->addedCount() : 0;
+                if (!frameIsThere(name, naming))
                     m_missing.addFrames(key, number, number, namedIn);
+                anyOutside = anyOutside || (m_outside && m_outside->addedCount() > before);
             }
+            if (anyOutside)
+                renameSequenceByPrefix(frames.prefix, naming);
             return;
         }
         // The name before the number, as the first frame's name in the folder has it.
         const qsizetype numberAndSuffix =
             ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
         const QString namePrefix = place->name.chopped(numberAndSuffix);
-        QList<qint64> present =
-            m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
-        // Outside the project, a frame counts once a regular file of it is added.
-        if (place->outside) {
-            present.removeIf([&](qint64 number) {
-                const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-                return !addOutside(name, naming, frames.prefix);
-            });
+        if (!place->outside) {
+            const QList<qint64> present =
+                m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
+            for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
+                m_missing.addFrames(key, first, last, namedIn);
+            return;
         }
+        // Outside the project, a frame counts once a regular file of it may be added.
+        OutsideFrames &outside = outsideFrames(*place, namePrefix, frames);
+        const auto from = std::lower_bound(outside.numbers.cbegin(), outside.numbers.cend(), frames.first);
+        const auto to = std::upper_bound(from, outside.numbers.cend(), frames.last);
+        const QList<qint64> present(from, to);
+        const bool addedBefore = std::any_of(outside.added.cbegin(), outside.added.cend(), [&](const auto &run) {
+            return run.first <= frames.first && frames.last <= run.second;
+        });
+        if (!present.isEmpty() && !addedBefore) {
+            for (auto number = from; number != to; ++number) {
+                const qsizetype index = number - outside.numbers.cbegin();
+                m_outside->addFrame(outside.files.at(index),
+                                    ImageSequence::frameName(frames.prefix, *number, frames.digits, frames.suffix),
+                                    namedIn);
+            }
+            outside.added.append({frames.first, frames.last});
+        }
+        if (!present.isEmpty())
+            m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
         for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
             m_missing.addFrames(key, first, last, namedIn);
+    }
+
+    // A sequence whose frames lie each in a folder of its own is renamed by where its prefix leads.
+    void renameSequenceByPrefix(const QString &prefix, const Naming &naming)
+    {
+        if (const std::optional<WrittenPaths::Place> place = m_resolver.resolve(prefix))
+            m_outside->renameSequence(naming.path, prefix, place->folder, place->name);
+    }
+
+    // The frames beside an older sequence marker outside the project that may be added, judged once.
+    struct MarkedFrames
+    {
+        QList<ImageSequence::Frame> frames;
+        QList<OutsideFiles::OutsideFile> files;
+        bool added = false;
+    };
+
+    MarkedFrames &markedFrames(const Place &place, const QList<ImageSequence::Frame> &frames)
+    {
+        const QString key = place.folder + u'\n' + place.name;
+        auto known = m_markedFrames.find(key);
+        if (known != m_markedFrames.end())
+            return *known;
+        MarkedFrames found;
+        for (const ImageSequence::Frame &frame : frames) {
+            keepWindowAlive();
+            const QString name = ImageSequence::frameName(place.name, frame.number, frame.digits, frame.suffix);
+            if (std::optional<OutsideFiles::OutsideFile> file = outsideFile({place.folder, name, false})) {
+                found.frames.append(frame);
+                found.files.append(std::move(*file));
+            }
+        }
+        return *m_markedFrames.insert(key, std::move(found));
     }
 
     // Without a frame, or spread wider than a sequence can be, the sequence is
@@ -209,40 +298,38 @@ private:
         const std::optional<Place> place = framePlace(base);
         QList<ImageSequence::Frame> frames =
             place ? m_folders.framesOf(place->folder, place->name) : QList<ImageSequence::Frame>();
-        const auto nameOf = [&](const ImageSequence::Frame &frame) {
-            return ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix);
-        };
         // Outside the project only regular files count; they are added once the frames make a sequence.
-        QList<OutsideFile> outsideFrames;
-        if (place && place->outside) {
-            QList<ImageSequence::Frame> regular;
-            for (const ImageSequence::Frame &frame : std::as_const(frames)) {
-                if (std::optional<OutsideFile> file = outsideFile(nameOf(frame))) {
-                    regular.append(frame);
-                    outsideFrames.append(std::move(*file));
-                }
-            }
-            frames = std::move(regular);
-        }
+        MarkedFrames *outside = place && place->outside ? &markedFrames(*place, frames) : nullptr;
+        if (outside)
+            frames = outside->frames;
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
         if (frames.isEmpty() || gaps.tooLong) {
             add({written, namedIn, false, {}});
             return;
         }
-        for (qsizetype i = 0; i < outsideFrames.size(); ++i) {
-            const OutsideFile &file = outsideFrames.at(i);
-            m_outside->add(file.source, nameOf(frames.at(i)), file.size, naming.path, naming.shown, written);
+        if (outside) {
+            for (qsizetype i = 0; !outside->added && i < outside->files.size(); ++i) {
+                const ImageSequence::Frame &frame = frames.at(i);
+                m_outside->addFrame(outside->files.at(i),
+                                    ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix), namedIn);
+            }
+            outside->added = true;
+            m_outside->renameSequence(naming.path, written, place->folder,
+                                      place->name + LightwaveFiles::sequenceMarker);
         }
         for (const auto &[first, last] : gaps.missing)
             m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
     }
 
-    const QString m_project;
+    const QString m_projectText;
+    WrittenPaths::Resolver m_resolver;
     const std::function<void()> &m_keepAlive;
     OutsideFiles::Collector *m_outside;
     QElapsedTimer m_sinceRepaint;
     FrameFolders m_folders;
     MissingList m_missing;
+    QHash<QString, OutsideFrames> m_outsideFrames;
+    QHash<QString, MarkedFrames> m_markedFrames;
 };
 
 } // namespace
@@ -290,8 +377,7 @@ Findings find(const QString &projectDirectory, const QString &sceneFile, const s
             continue;
         }
         // An object from outside is named as the scene writes it.
-        const bool inProject = object.path.startsWith(QDir::cleanPath(projectDirectory) + u'/');
-        const Naming naming{object.path, inProject ? check.relative(object.path) : object.written};
+        const Naming naming{object.path, check.isInProject(object.path) ? check.relative(object.path) : object.written};
         for (const Reference &image : clips.files)
             check.check(image, naming);
     }

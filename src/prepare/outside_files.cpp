@@ -1,12 +1,13 @@
 #include "outside_files.h"
 
-#include "lightwave/lightwave_file_reference.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
-#include "written_paths.h"
+#include "platform/paths.h"
 
 #include <QDir>
 
 namespace Files = Platform::Files;
+namespace Paths = Platform::Paths;
 
 namespace OutsideFiles {
 
@@ -30,6 +31,24 @@ QString chooseFolder(const QString &projectDirectory)
     return name;
 }
 
+// "a.png" as "a_2.png"; a folder, or a name without an extension, as "a_2".
+QString numbered(const QString &name, int number, bool isFile)
+{
+    const qsizetype dot = isFile ? name.lastIndexOf(u'.') : -1;
+    const QString mark = u'_' + QString::number(number);
+    return dot > 0 ? QString(name.left(dot) + mark + name.mid(dot)) : QString(name + mark);
+}
+
+QString joined(const QString &folder, const QString &name)
+{
+    return folder.isEmpty() ? name : folder + u'/' + name;
+}
+
+QPair<quint64, quint64> keyOf(const Files::FileIdentity &identity)
+{
+    return {identity.device, identity.inode};
+}
+
 } // namespace
 
 qint64 Additions::totalSize() const
@@ -40,68 +59,132 @@ qint64 Additions::totalSize() const
     return total;
 }
 
-QString Additions::newName(const QString &written) const
-{
-    const QStringView marker = LightwaveFiles::sequenceMarker;
-    if (written.endsWith(marker))
-        return folder + u'/' + WrittenPaths::origin(projectDirectory, written.chopped(marker.size())) + marker;
-    return folder + u'/' + WrittenPaths::origin(projectDirectory, written);
-}
-
 Collector::Collector(const QString &projectDirectory, const QString &volumesFolder, const QString &baseDirectory,
                      const QString &sceneFile)
     : m_volumesFolder(volumesFolder)
+    , m_projectText(Paths::withTrailingSlash(QDir::cleanPath(projectDirectory)))
+    , m_projectDirectory(Files::canonicalPath(projectDirectory))
     , m_baseDirectory(Files::canonicalPath(baseDirectory))
+    , m_volumes(volumesFolder.isEmpty() ? QString() : Files::canonicalPath(volumesFolder))
     , m_sceneFile(sceneFile)
 {
-    m_additions.projectDirectory = QDir::cleanPath(projectDirectory);
     m_additions.folder = chooseFolder(projectDirectory);
 }
 
-std::optional<QString> Collector::outsidePath(const QString &written) const
+bool Collector::isProgramFile(const QString &real, const Files::FileIdentity &identity, quint64 names)
 {
-    const QString path = WrittenPaths::onComputer(m_additions.projectDirectory, m_volumesFolder, written);
-    if (path.isEmpty() || WrittenPaths::isInside(path, m_additions.projectDirectory))
-        return std::nullopt;
-    // Where a link leads counts: a link outside into the base directory is refused too.
-    const QString real = Files::canonicalPath(path);
-    if (!m_baseDirectory.isEmpty() && (WrittenPaths::isInside(path, m_baseDirectory) ||
-                                       (!real.isEmpty() && WrittenPaths::isInside(real, m_baseDirectory))))
-        return std::nullopt;
-    return path;
+    if (m_baseDirectory.isEmpty())
+        return false;
+    if (Paths::isInside(real, m_baseDirectory))
+        return true;
+    // A hard link elsewhere is the program's file by another name: the settings' login would reach the farm.
+    if (names < 2)
+        return false;
+    if (!m_programFiles) {
+        m_programFiles.emplace();
+        for (const Files::FileIdentity &file : Files::regularFilesBelow(m_baseDirectory))
+            m_programFiles->insert(keyOf(file));
+    }
+    return m_programFiles->contains(keyOf(identity));
 }
 
-void Collector::add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
-                    const QString &namedIn, const QString &key)
+std::optional<OutsideFile> Collector::judge(const WrittenPaths::Place &place)
 {
-    const QString archiveName = m_additions.newName(written);
-    if (!m_archiveNames.contains(archiveName)) {
-        m_archiveNames.insert(archiveName);
-        m_additions.files.append({source, archiveName, size, written, namedIn});
+    const QString path = place.path();
+    auto known = m_judged.constFind(path);
+    if (known != m_judged.cend())
+        return *known;
+    std::optional<OutsideFile> file;
+    if (!place.inProject && !place.name.isEmpty()) {
+        // The last part may be a link too: where it leads counts.
+        const QString real = Files::canonicalPath(path);
+        const Files::RegularFile regular = Files::regularFile(path);
+        if (regular.size >= 0 && !real.isEmpty() && !isProgramFile(real, regular.identity, regular.names))
+            file = OutsideFile{place, regular.size, regular.identity};
     }
-    if (!m_rewrittenIndex.contains(namingPath)) {
-        m_rewrittenIndex.insert(namingPath, m_additions.rewritten.size());
-        const QString project = m_additions.projectDirectory + u'/';
-        // An outside object is rewritten where its copy goes.
-        const QString namingArchiveName = namingPath.startsWith(project) ? namingPath.mid(project.size()) : QString();
-        m_additions.rewritten.append({namingPath, namingArchiveName, namingPath == m_sceneFile, {}});
+    m_judged.insert(path, file);
+    return file;
+}
+
+QString Collector::claim(const QString &desired, bool isFile)
+{
+    const auto known = m_claimedFor.constFind(desired);
+    if (known != m_claimedFor.cend())
+        return *known;
+    const qsizetype slash = desired.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : claim(desired.left(slash), false);
+    const QString name = desired.mid(slash + 1);
+    QString candidate = joined(folder, name);
+    for (int number = 2; m_claimed.contains(candidate.toCaseFolded()); ++number)
+        candidate = joined(folder, numbered(name, number, isFile));
+    m_claimed.insert(candidate.toCaseFolded(), desired);
+    m_claimedFor.insert(desired, candidate);
+    return candidate;
+}
+
+QString Collector::archiveFolder(const QString &realFolder)
+{
+    const auto known = m_archiveFolders.constFind(realFolder);
+    if (known != m_archiveFolders.cend())
+        return *known;
+    // Where the file lies keeps files of the same name from different places apart.
+    const QString origin = !m_volumes.isEmpty() && Paths::isInside(realFolder, m_volumes)
+                               ? u"Volumes" + realFolder.mid(m_volumes.size())
+                               : realFolder.mid(1);
+    const QString folder = origin.isEmpty() ? QString() : claim(origin, false);
+    m_archiveFolders.insert(realFolder, folder);
+    return folder;
+}
+
+void Collector::addFile(const OutsideFile &file, const QString &written, const QString &namingPath,
+                        const QString &namedIn)
+{
+    QString &archiveName = m_addedFiles[keyOf(file.identity)];
+    if (archiveName.isEmpty()) {
+        archiveName =
+            m_additions.folder + u'/' + claim(joined(archiveFolder(file.place.folder), file.place.name), true);
+        m_additions.files.append({file.place.path(), archiveName, file.size, written, namedIn});
+        m_archiveNames.insert(file.place.path(), archiveName);
     }
-    m_additions.rewritten[m_rewrittenIndex.value(namingPath)].names.insert(key);
+    rename(namingPath, written, archiveName);
+}
+
+void Collector::addFrame(const OutsideFile &file, const QString &written, const QString &namedIn)
+{
+    // Not numbered: the frame's name must stay the sequence's.
+    const QString inFolder = joined(archiveFolder(file.place.folder), file.place.name);
+    if (m_claimedFor.contains(inFolder))
+        return;
+    m_claimed.insert(inFolder.toCaseFolded(), inFolder);
+    m_claimedFor.insert(inFolder, inFolder);
+    m_additions.files.append({file.place.path(), m_additions.folder + u'/' + inFolder, file.size, written, namedIn});
+}
+
+void Collector::renameSequence(const QString &namingPath, const QString &key, const QString &folder,
+                               const QString &nameInFolder)
+{
+    const QString inFolder = archiveFolder(folder);
+    rename(namingPath, key, m_additions.folder + u'/' + joined(inFolder, nameInFolder));
+}
+
+void Collector::rename(const QString &namingPath, const QString &written, const QString &newName)
+{
+    auto index = m_rewrittenIndex.constFind(namingPath);
+    if (index == m_rewrittenIndex.cend()) {
+        // A file of the project is rewritten where it lies in the project; an outside object where its copy goes.
+        QString archiveName = m_archiveNames.value(namingPath);
+        if (Paths::isInside(namingPath, m_projectDirectory))
+            archiveName = namingPath.mid(m_projectDirectory.size() + 1);
+        else if (namingPath.startsWith(m_projectText))
+            archiveName = namingPath.mid(m_projectText.size());
+        index = m_rewrittenIndex.insert(namingPath, m_additions.rewritten.size());
+        m_additions.rewritten.append({namingPath, archiveName, namingPath == m_sceneFile, {}});
+    }
+    m_additions.rewritten[*index].newNames.insert(written, newName);
 }
 
 Additions Collector::take()
 {
-    // The archive names of outside objects are known once they are added themselves.
-    for (RewrittenFile &file : m_additions.rewritten) {
-        if (!file.archiveName.isEmpty())
-            continue;
-        for (const AddedFile &added : std::as_const(m_additions.files)) {
-            if (added.source == file.source) {
-                file.archiveName = added.archiveName;
-                break;
-            }
-        }
-    }
     return std::move(m_additions);
 }
 

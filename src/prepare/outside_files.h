@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/files.h"
+#include "written_paths.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -36,51 +39,89 @@ struct RewrittenFile
     QString source;
     QString archiveName;
     bool isScene = false;
-    // The names, as the readers read them, that the copy replaces.
-    QSet<QString> names;
+    // Each name, as the readers read it, that the copy replaces, with the name it writes instead.
+    QHash<QString, QString> newNames;
 };
 
 // What a preparation adds to the archive; empty when every file lies in the project.
 struct Additions
 {
-    QString projectDirectory;
     QString folder;
     QList<AddedFile> files;
     QList<RewrittenFile> rewritten;
 
     bool isEmpty() const { return files.isEmpty(); }
     qint64 totalSize() const;
-    // The name that a rewritten copy writes for `written`, one of its `names`.
-    QString newName(const QString &written) const;
 };
 
-// Collects the additions while the missing-files check reads the project.
+// A regular file outside the project that may be added.
+struct OutsideFile
+{
+    // Where the name leads: the real folder and the name in it.
+    WrittenPaths::Place place;
+    qint64 size = 0;
+    Platform::Files::FileIdentity identity;
+};
+
+// Collects the additions while the missing-files check reads the project, and
+// gives each its archive name once, from the real folder it lies in.
 class Collector
 {
 public:
     Collector(const QString &projectDirectory, const QString &volumesFolder, const QString &baseDirectory,
               const QString &sceneFile);
 
-    // Where on this computer a name outside the project leads, when a copy of
-    // what is there may be added: never into the program's base directory
-    // (its settings hold the login), never into the project, never a Windows path.
-    std::optional<QString> outsidePath(const QString &written) const;
+    const QString &volumesFolder() const { return m_volumesFolder; }
 
-    // The file at `source`, written `written` in the file at `namingPath`
-    // (shown as `namedIn`), which writes it as `key` (a frame's sequence by its
-    // prefix or marker).
-    void add(const QString &source, const QString &written, qint64 size, const QString &namingPath,
-             const QString &namedIn, const QString &key);
+    // The regular file at `place` when a copy of it may be added: never a file
+    // of the project, never one of the program's base directory (its settings
+    // hold the login), reached by a link or a hard link or not. Judged once a place.
+    std::optional<OutsideFile> judge(const WrittenPaths::Place &place);
+
+    // The file, written `written` in the file at `namingPath` (shown as `namedIn`).
+    // Two names of one file are one addition.
+    void addFile(const OutsideFile &file, const QString &written, const QString &namingPath, const QString &namedIn);
+
+    // A frame of a sequence, written `written`; its name in the archive keeps
+    // the frame's place in the sequence. Each frame is added once.
+    void addFrame(const OutsideFile &file, const QString &written, const QString &namedIn);
+
+    // The file at `namingPath` writes a sequence as `key` (its prefix or marker),
+    // whose frames lie in `folder`, the part of the name in that folder being `nameInFolder`.
+    void renameSequence(const QString &namingPath, const QString &key, const QString &folder,
+                        const QString &nameInFolder);
+
+    // How many files are added so far.
+    qsizetype addedCount() const { return m_additions.files.size(); }
 
     Additions take();
 
 private:
+    QString archiveFolder(const QString &realFolder);
+    // The archive path below the additions' folder for the path `desired`,
+    // distinct from every other with letter case ignored (macOS and Windows
+    // would unpack two such into one): the later one numbered.
+    QString claim(const QString &desired, bool isFile);
+    void rename(const QString &namingPath, const QString &written, const QString &newName);
+    bool isProgramFile(const QString &real, const Platform::Files::FileIdentity &identity, quint64 names);
+
     QString m_volumesFolder;
+    QString m_projectText;
+    QString m_projectDirectory;
     QString m_baseDirectory;
+    QString m_volumes;
     QString m_sceneFile;
     Additions m_additions;
-    QSet<QString> m_archiveNames;
+    QHash<QString, std::optional<OutsideFile>> m_judged;
+    QHash<QString, QString> m_archiveFolders;
+    // Archive paths given out, by their letters case-folded, with the path each stands for.
+    QHash<QString, QString> m_claimed;
+    QHash<QString, QString> m_claimedFor;
+    QHash<QPair<quint64, quint64>, QString> m_addedFiles;
+    // The archive name of each added file by where it lies: an outside object's copy is rewritten there.
+    QHash<QString, QString> m_archiveNames;
     QHash<QString, qsizetype> m_rewrittenIndex;
+    std::optional<QSet<QPair<quint64, quint64>>> m_programFiles;
 };
 
 } // namespace OutsideFiles

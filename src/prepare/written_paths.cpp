@@ -1,27 +1,27 @@
 #include "written_paths.h"
 
+#include "platform/files.h"
+#include "platform/paths.h"
+
 #include <QDir>
+
+namespace Files = Platform::Files;
+namespace Paths = Platform::Paths;
 
 namespace WrittenPaths {
 
 namespace {
 
-constexpr QStringView volumesOrigin = u"Volumes";
-
-// Cleaned, with the "/" at the end that a frame prefix may carry.
+// Cleaned, ".." at the root dropped as the system drops it, with the "/" at
+// the end that a frame prefix may carry.
 QString cleaned(const QString &path)
 {
     QString clean = QDir::cleanPath(path);
+    while (clean == u"/.." || clean.startsWith(u"/../"))
+        clean = clean.size() == 3 ? QStringLiteral("/") : clean.mid(3);
     if (path.endsWith(u'/') && !clean.endsWith(u'/'))
         clean += u'/';
     return clean;
-}
-
-QString absoluteOf(const QString &projectDirectory, const QString &written)
-{
-    if (written.startsWith(u'/'))
-        return cleaned(written);
-    return cleaned(QDir::cleanPath(projectDirectory) + u'/' + QString(written).replace(u'\\', u'/'));
 }
 
 bool isWindowsPath(const QString &written)
@@ -29,6 +29,23 @@ bool isWindowsPath(const QString &written)
     const bool drive = written.size() >= 3 && written[0].isLetter() && written[0].unicode() < 0x80 &&
                        written[1] == u':' && (written[2] == u'\\' || written[2] == u'/');
     return drive || written.startsWith(u"\\\\") || written.startsWith(u"//");
+}
+
+// The name joined to where it counts from, nothing resolved or cleaned; empty
+// when it leads nowhere.
+QString joined(const QString &projectDirectory, const QString &volumesFolder, const QString &written)
+{
+    if (written.isEmpty() || isWindowsPath(written))
+        return {};
+    if (isVolumePath(written)) {
+        if (volumesFolder.isEmpty())
+            return {};
+        const qsizetype colon = written.indexOf(u':');
+        return volumesFolder + u'/' + written.left(colon) + u'/' + written.mid(colon + 1);
+    }
+    if (written.startsWith(u'/'))
+        return written;
+    return projectDirectory + u'/' + QString(written).replace(u'\\', u'/');
 }
 
 } // namespace
@@ -44,31 +61,43 @@ bool isVolumePath(const QString &written)
 
 QString onComputer(const QString &projectDirectory, const QString &volumesFolder, const QString &written)
 {
-    if (written.isEmpty() || isWindowsPath(written))
-        return {};
-    if (isVolumePath(written)) {
-        if (volumesFolder.isEmpty())
-            return {};
-        const qsizetype colon = written.indexOf(u':');
-        const QString inVolume = written.mid(colon + 1);
-        return cleaned(QDir::cleanPath(volumesFolder) + u'/' + written.left(colon) + u'/' + inVolume);
-    }
-    return absoluteOf(projectDirectory, written);
+    const QString path = joined(QDir::cleanPath(projectDirectory), QDir::cleanPath(volumesFolder), written);
+    return path.isEmpty() ? QString() : cleaned(path);
 }
 
-QString origin(const QString &projectDirectory, const QString &written)
+QString Place::path() const
 {
-    if (isVolumePath(written)) {
-        const qsizetype colon = written.indexOf(u':');
-        return cleaned(volumesOrigin + u'/' + written.left(colon) + u'/' + written.mid(colon + 1));
-    }
-    return absoluteOf(projectDirectory, written).mid(1);
+    return name.isEmpty() ? folder : Paths::join(folder, name);
 }
 
-bool isInside(const QString &path, const QString &folder)
+Resolver::Resolver(const QString &projectDirectory, const QString &volumesFolder)
+    : m_projectText(QDir::cleanPath(projectDirectory))
+    , m_volumesText(volumesFolder.isEmpty() ? QString() : QDir::cleanPath(volumesFolder))
+    , m_project(Files::canonicalPath(projectDirectory))
+    , m_volumes(volumesFolder.isEmpty() ? QString() : Files::canonicalPath(volumesFolder))
+{}
+
+std::optional<Place> Resolver::resolve(const QString &written)
 {
-    const QString clean = QDir::cleanPath(folder);
-    return path == clean || path.startsWith(clean == u"/" ? clean : clean + u'/');
+    const QString path = joined(m_projectText, m_volumesText, written);
+    if (path.isEmpty())
+        return std::nullopt;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    QString folderText = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    QString name = path.mid(slash + 1);
+    // A name that ends in "." or ".." names a folder, never a file in one.
+    if (name == u"." || name == u"..") {
+        folderText = path;
+        name.clear();
+    }
+    auto known = m_folders.constFind(folderText);
+    if (known == m_folders.cend())
+        known = m_folders.insert(folderText, Files::canonicalPath(folderText));
+    if (known->isEmpty())
+        return std::nullopt;
+    Place place{*known, name, false};
+    place.inProject = !isVolumePath(written) && !m_project.isEmpty() && Paths::isInside(place.path(), m_project);
+    return place;
 }
 
 } // namespace WrittenPaths

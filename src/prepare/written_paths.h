@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <optional>
 
 // Where a path written in a LightWave scene or object leads on this computer.
 // A relative path counts from the project directory (LightWave's content
@@ -12,17 +14,46 @@ namespace WrittenPaths {
 // "volume:path/file": a colon before any "/".
 bool isVolumePath(const QString &written);
 
-// The absolute, cleaned path the name leads to: a volume path below
-// `volumesFolder`; empty for a Windows path or an empty name. A name that ends
-// in "/" (the prefix of numbered frames) keeps it.
+// The absolute, cleaned path the name leads to as text, ".." never above the
+// root: a volume path below `volumesFolder`; empty for a Windows path or an
+// empty name. A name that ends in "/" (the prefix of numbered frames) keeps it.
 QString onComputer(const QString &projectDirectory, const QString &volumesFolder, const QString &written);
 
-// Where the name comes from, as a relative path that keeps files of the same
-// name from different places apart: "Volumes/<volume>/<path>" for the volume
-// form, else the absolute path without its first "/".
-QString origin(const QString &projectDirectory, const QString &written);
+// A written name resolved to the place on the disk it leads to: the real
+// folder (every link and ".." resolved as the system resolves them) and the
+// last part of the name as written.
+struct Place
+{
+    QString folder;
+    QString name;
+    // The place is the project directory or lies below it.
+    bool inProject = false;
 
-// True when `path` (absolute, cleaned) is `folder` or lies below it.
-bool isInside(const QString &path, const QString &folder);
+    QString path() const;
+};
+
+// Resolves written names the way the system opens them: each link before the
+// ".." that follows it, ".." never above the root. Each folder is resolved once.
+class Resolver
+{
+public:
+    Resolver(const QString &projectDirectory, const QString &volumesFolder);
+
+    // None when the name leads nowhere on this computer: a Windows path, a
+    // volume without a volumes folder, a folder that is not there. A volume
+    // path never counts as in the project: LightWave on the farm cannot follow it.
+    std::optional<Place> resolve(const QString &written);
+
+    // The real project directory and volumes folder; empty when not there.
+    const QString &project() const { return m_project; }
+    const QString &volumes() const { return m_volumes; }
+
+private:
+    QString m_projectText;
+    QString m_volumesText;
+    QString m_project;
+    QString m_volumes;
+    QHash<QString, QString> m_folders;
+};
 
 } // namespace WrittenPaths

@@ -593,7 +593,6 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     const QString added = run.outside + QStringLiteral("library/sky.png");
     QVERIFY(writeFile(added, "sky"));
     OutsideFiles::Additions additions;
-    additions.projectDirectory = run.project.chopped(1);
     additions.folder = QStringLiteral("KORVObinder_outside_files");
     const QString archiveName = additions.folder + added;
     additions.files.append({added, archiveName, 3, added, QStringLiteral("scenes/ship.lws")});
@@ -634,7 +633,6 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     const QByteArray sky = incompressible(300 * 1024, 7);
     QVERIFY(writeFile(added, sky));
     OutsideFiles::Additions additions;
-    additions.projectDirectory = run.project.chopped(1);
     additions.folder = QStringLiteral("KORVObinder_outside_files");
     additions.files.append({added, additions.folder + added, sky.size(), added, QStringLiteral("scenes/ship.lws")});
 
@@ -664,11 +662,12 @@ void ArchiveIntegrityTest::copyThatKeepsAnOldName()
         Lw::form("SURF", filler + Lw::form("CLIP", Lw::clipDataForm("STIL", Lw::string(added.toUtf8()))));
     QVERIFY(writeFile(run.project + QStringLiteral("objects/big.lwo"), Lw::object3(surface)));
     OutsideFiles::Additions additions;
-    additions.projectDirectory = run.project.chopped(1);
     additions.folder = QStringLiteral("KORVObinder_outside_files");
     additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("objects/big.lwo")});
-    additions.rewritten.append(
-        {run.project + QStringLiteral("objects/big.lwo"), QStringLiteral("objects/big.lwo"), false, {added}});
+    additions.rewritten.append({run.project + QStringLiteral("objects/big.lwo"),
+                                QStringLiteral("objects/big.lwo"),
+                                false,
+                                {{added, additions.folder + added}}});
 
     run.expectQuestion(Answer::Yes);
     run.expectFailureBox();

@@ -124,6 +124,21 @@ struct OutsideRun
     bool ready = false;
 };
 
+// The paths whose bytes differ, or that are in one snapshot only.
+QStringList changedPaths(const Snapshot &before, const Snapshot &after)
+{
+    QStringList changed;
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.value(it.key(), "(gone)") != it.value())
+            changed.append(it.key());
+    }
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        if (!before.contains(it.key()))
+            changed.append(it.key());
+    }
+    return changed;
+}
+
 bool unpack(const QString &archive, const QString &into)
 {
     QProcess sevenZip;
@@ -142,6 +157,8 @@ private Q_SLOTS:
     void answeredNo();
     void addedOrMissing_data();
     void addedOrMissing();
+    void namesClimbingAboveTheRoot_data();
+    void namesClimbingAboveTheRoot();
 };
 
 void OutsideFilesTest::copiesReachTheFarm()
@@ -324,6 +341,96 @@ void OutsideFilesTest::addedOrMissing()
     for (QString &line : missing)
         line = placed(line);
     QCOMPARE(MissingFiles::listLines(found), missing);
+}
+
+// A name with more ".." than its path is deep climbs no higher than the root,
+// as the system reads it: the file it finds is packed under a name inside the
+// additions' folder, and nothing is written outside the scratch folder (an
+// archive name that kept the ".." once replaced the customer's own object).
+void OutsideFilesTest::namesClimbingAboveTheRoot_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<int>("extra");
+    QTest::addColumn<bool>("object");
+
+    for (const QString &form : {QStringLiteral("absolute"), QStringLiteral("relative"), QStringLiteral("volume")}) {
+        for (const int extra : {3, 4, 5}) {
+            for (const bool object : {true, false}) {
+                const QString name =
+                    form + u", " + QString::number(extra) + u" more, " + (object ? u"object" : u"image");
+                QTest::newRow(qPrintable(name)) << form << extra << object;
+            }
+        }
+    }
+}
+
+void OutsideFilesTest::namesClimbingAboveTheRoot()
+{
+    QFETCH(QString, form);
+    QFETCH(int, extra);
+    QFETCH(bool, object);
+
+    Fixture run;
+    run.ts.session->checklistShown = true;
+    QVERIFY(run.ts.installSevenZip());
+    const QString library = run.ts.scratch() + QStringLiteral("/library");
+    const QString volumes = run.ts.session->context.volumesFolder;
+    QVERIFY(QDir().mkpath(volumes + QStringLiteral("/Lib")));
+    const QString target = library + (object ? QStringLiteral("/tree.lwo") : QStringLiteral("/sky.png"));
+    QVERIFY(writeFile(library + QStringLiteral("/sky.png"), "sky"));
+    if (object)
+        QVERIFY(writeFile(target, objectWithStills({library.toUtf8() + "/sky.png"})));
+
+    // Up from where the name counts, `extra` levels past the root, then down to the file.
+    const auto depth = [](const QString &folder) { return int(folder.count(u'/')); };
+    const auto up = [](int levels) { return QStringLiteral("../").repeated(levels); };
+    QString written;
+    if (form == u"absolute")
+        written = u'/' + up(extra) + target.mid(1);
+    else if (form == u"relative")
+        written = up(depth(run.project.chopped(1)) + extra) + target.mid(1);
+    else
+        written = QStringLiteral("Lib:") + up(depth(volumes + QStringLiteral("/Lib")) + extra) + target.mid(1);
+    const QByteArray sceneText = object ? scene({written.toUtf8()}) : scene({}, {"BGImage " + written.toUtf8()});
+    QVERIFY(writeFile(run.project + sceneName, sceneText));
+    const auto everything = [&] {
+        Snapshot all;
+        for (const QString &root : {run.ts.scratch(), run.base()}) {
+            const Snapshot files = snapshot(root);
+            for (auto it = files.cbegin(); it != files.cend(); ++it) {
+                // What a preparation makes: its archive, log and lock.
+                const QString key = it.key();
+                if (!key.startsWith(QStringLiteral("/archive/")) && key != u"/KORVObinder.log" &&
+                    key != u"/KORVObinder.lock")
+                    all.insert(root + it.key(), it.value());
+            }
+        }
+        return all;
+    };
+    const Snapshot before = everything();
+
+    QStringList listed{named(written, sceneName)};
+    if (object)
+        listed.append(named(library + QStringLiteral("/sky.png"), written));
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts,
+                        {Script::versionQuestion(Answer::Yes),
+                         Script::outsideFilesQuestion(listed, QStringLiteral("0.00"), Answer::Yes)},
+                        run.project);
+    run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QStringList changed = changedPaths(before, everything());
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(u'\n')));
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    const Listing listing = list(archive);
+    QSet<QString> expected{sceneName, QStringLiteral("KORVObinder.log"), folder + target};
+    if (object)
+        expected.insert(folder + library + QStringLiteral("/sky.png"));
+    QCOMPARE(listing.files, expected);
+    QVERIFY(extract(archive, sceneName).contains((folder + target).toUtf8()));
+    QVERIFY(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")));
 }
 
 QTEST_GUILESS_MAIN(OutsideFilesTest)
