@@ -10,13 +10,17 @@
 //
 // First of all, two tiny projects that claim huge ranges: a scene of twenty
 // sequence markers whose folders hold frames 1 and 999999, and an object of
-// twenty ISEQ clips of 65536 frames each, with their time and the peak memory
-// above an empty project's (goal: under 1 s and 50 MB each).
+// twenty ISEQ clips of 65536 frames each; then two whose sequences lie outside
+// the project, their copies collected: an object of 200 ISEQ clips over a
+// folder of 32,767 frames, and a scene of 100 markers over one of 20,000. Each
+// with its time to the first box and the peak memory above an empty project's
+// (goal: under 1 s and 50 MB each).
 //
 //   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds [frames]]]]]
 //   (default 4 objects of 512 MB, 1000 images each, 9 rounds, 100000 frames)
 
 #include "prepare/missing_files.h"
+#include "prepare/outside_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +31,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -97,18 +102,6 @@ void writeFile(const QString &path, const QByteArray &bytes)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// Checks the project once and prints the time and how far the peak memory rose above `baseline`.
-void claimedRanges(const char *what, const QString &project, const QByteArray &scene, double baseline)
-{
-    writeFile(project + QStringLiteral("scenes/shot.lws"), scene);
-    QElapsedTimer timer;
-    timer.start();
-    const MissingFiles::Findings findings = MissingFiles::find(project, project + QStringLiteral("scenes/shot.lws"));
-    std::printf("%s (scene %lld bytes): %.1f ms, peak memory %.1f MB above an empty project; %lld files missing\n",
-                what, static_cast<long long>(scene.size()), double(timer.nsecsElapsed()) / 1e6,
-                peakMegabytes() - baseline, static_cast<long long>(findings.total));
-}
-
 QByteArray sequenceClip2(quint32 index, qint16 first, qint16 last, const QByteArray &prefix)
 {
     const QByteArray data = QByteArray(1, char(5)) + QByteArray(1, '\0') + bigEndian16(0) + bigEndian16(0) +
@@ -116,6 +109,56 @@ QByteArray sequenceClip2(quint32 index, qint16 first, qint16 last, const QByteAr
                             paddedString(".png");
     const QByteArray iseq = "ISEQ" + bigEndian16(quint16(data.size())) + data;
     return iffChunk("CLIP", bigEndian32(index) + iseq);
+}
+
+// Checks the project once and prints the time and how far the peak memory rose
+// above `baseline`; with `base`, collecting the files outside the project.
+void claimedRanges(const char *what, const QString &project, const QByteArray &scene, double baseline,
+                   const QString &base = {})
+{
+    const QString sceneFile = project + QStringLiteral("scenes/shot.lws");
+    writeFile(sceneFile, scene);
+    QElapsedTimer timer;
+    timer.start();
+    std::optional<OutsideFiles::Collector> outside;
+    if (!base.isEmpty())
+        outside.emplace(project, QString(), base, sceneFile);
+    const MissingFiles::Findings findings = MissingFiles::find(project, sceneFile, {}, outside ? &*outside : nullptr);
+    const qsizetype added = outside ? outside->take().files.size() : 0;
+    std::printf("%s (scene %lld bytes): %.1f ms, peak memory %.1f MB above an empty project; %lld files missing, "
+                "%lld added\n",
+                what, static_cast<long long>(scene.size()), double(timer.nsecsElapsed()) / 1e6,
+                peakMegabytes() - baseline, static_cast<long long>(findings.total), static_cast<long long>(added));
+}
+
+// Many names over one folder of frames outside the project: each frame is judged once, not once a name.
+void outsideFolderProjects(const QString &root, double baseline)
+{
+    const QString base = root + QStringLiteral("/base");
+    QDir().mkpath(base);
+    const QString clipFrames = root + QStringLiteral("/outside_clips/");
+    QDir().mkpath(clipFrames);
+    for (int frame = 1; frame <= 32767; ++frame)
+        writeFile(clipFrames + QStringLiteral("f_%1.png").arg(frame, 5, 10, QLatin1Char('0')), "f");
+    const QString clips = root + QStringLiteral("/outside_clip_project/");
+    QByteArray chunks;
+    for (int clip = 0; clip < 200; ++clip)
+        chunks += sequenceClip2(quint32(clip + 1), 1, 32767, clipFrames.toUtf8() + "f_");
+    const QByteArray object = iffForm("LWO2", chunks);
+    writeFile(clips + QStringLiteral("objects/clips.lwo"), object);
+    const QByteArray what = "object of 200 ISEQ clips (" + QByteArray::number(object.size()) +
+                            " bytes) over an outside folder of 32767 frames";
+    claimedRanges(what.constData(), clips, "LWSC\n5\nLoadObjectLayer 1 10000000 objects/clips.lwo\n", baseline, base);
+
+    const QString markerFrames = root + QStringLiteral("/outside_markers/");
+    QDir().mkpath(markerFrames);
+    for (int frame = 1; frame <= 20000; ++frame)
+        writeFile(markerFrames + QStringLiteral("g_%1.png").arg(frame), "g");
+    QByteArray scene = "LWSC\n5\nPlugin EnvironmentHandler 1 Sky\n";
+    for (int marker = 0; marker < 100; ++marker)
+        scene += "\"" + markerFrames.toUtf8() + "g_ (sequence)\"\n";
+    claimedRanges("100 markers over an outside folder of 20000 frames",
+                  root + QStringLiteral("/outside_marker_project/"), scene + "EndPlugin\n", baseline, base);
 }
 
 void claimedRangesProjects(const QString &root)
@@ -144,6 +187,7 @@ void claimedRangesProjects(const QString &root)
     std::printf("object of 20 ISEQ clips: %lld bytes\n", static_cast<long long>(object.size()));
     claimedRanges("20 ISEQ clips of 65536 frames, none there", ranges,
                   "LWSC\n5\nLoadObjectLayer 1 10000000 objects/clips.lwo\n", baseline);
+    outsideFolderProjects(root, baseline);
 }
 
 template <typename Run>

@@ -48,11 +48,14 @@ struct Place
     bool outside = false;
 };
 
-// The scene or object that names files: where it lies, and how the box names it.
+// The scene or object that names files: where it lies, how the box names it,
+// and whether it is an object from outside the project (read only when copies
+// from outside are added).
 struct Naming
 {
     QString path;
     QString shown;
+    bool fromOutside = false;
 };
 
 class Check
@@ -64,6 +67,7 @@ public:
         , m_keepAlive(keepAlive)
         , m_outside(outside)
         , m_missing(listedAtMost)
+        , m_missingWithoutCopies(listedAtMost)
     {}
 
     // Lists the reference when it is neither in the project nor, when outside
@@ -84,7 +88,14 @@ public:
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
-    void add(const MissingFile &file) { m_missing.addFile(file); }
+    // Missing whether the copies from outside are added or not; what an object
+    // from outside names only when they are.
+    void add(const MissingFile &file, const Naming &naming)
+    {
+        m_missing.addFile(file);
+        if (!naming.fromOutside)
+            m_missingWithoutCopies.addFile(file);
+    }
 
     bool isInProject(const QString &path) const
     {
@@ -109,7 +120,11 @@ public:
         m_sinceRepaint.start();
     }
 
-    Findings take() const { return {m_missing.shown(), m_missing.total()}; }
+    BothFindings take() const
+    {
+        return {{m_missing.shown(), m_missing.total()},
+                {m_missingWithoutCopies.shown(), m_missingWithoutCopies.total()}};
+    }
 
 private:
     // The regular file outside the project at the place that may be added, when outside files are collected.
@@ -134,32 +149,50 @@ private:
     QString checkFile(const QString &written, const Naming &naming)
     {
         const std::optional<WrittenPaths::Place> place = m_resolver.resolve(written);
+        const MissingFile missing{written, naming.shown, false, {}};
         if (!place) {
-            add({written, naming.shown, false, {}});
+            add(missing, naming);
             return {};
         }
         if (place->inProject && isPlainFile(place->path()))
             return place->path();
         if (const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place)) {
             m_outside->addFile(*file, written, naming.path, naming.shown);
+            if (!naming.fromOutside)
+                m_missingWithoutCopies.addFile(missing);
             return place->path();
         }
-        add({written, naming.shown, false, {}});
+        add(missing, naming);
         return {};
     }
 
-    // A frame in the project, or outside it when it may be added.
-    bool frameIsThere(const QString &name, const Naming &naming)
+    // Where a frame is: in the project, outside it where it may be added, or nowhere.
+    enum class FrameAt
+    {
+        Project,
+        Outside,
+        Nowhere
+    };
+
+    FrameAt frameAt(const QString &name, const Naming &naming)
     {
         const std::optional<WrittenPaths::Place> place = m_resolver.resolve(name);
         if (!place)
-            return false;
+            return FrameAt::Nowhere;
         if (place->inProject)
-            return isPlainFile(place->path());
+            return isPlainFile(place->path()) ? FrameAt::Project : FrameAt::Nowhere;
         const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place);
-        if (file)
-            m_outside->addFrame(*file, name, naming.shown);
-        return file.has_value();
+        if (!file)
+            return FrameAt::Nowhere;
+        m_outside->addFrame(*file, name, naming.shown);
+        return FrameAt::Outside;
+    }
+
+    void addFrames(const FrameKey &key, qint64 first, qint64 last, const Naming &naming)
+    {
+        m_missing.addFrames(key, first, last, naming.shown);
+        if (!naming.fromOutside)
+            m_missingWithoutCopies.addFrames(key, first, last, naming.shown);
     }
 
     // The frames of one name pattern in a folder outside the project that may
@@ -186,7 +219,7 @@ private:
              m_folders.numbersOf(place.folder, namePrefix, frames.digits, frames.suffix, lowest, highest)) {
             keepWindowAlive();
             const QString name = ImageSequence::frameName(namePrefix, number, frames.digits, frames.suffix);
-            if (std::optional<OutsideFiles::OutsideFile> file = outsideFile({place.folder, name, false})) {
+            if (std::optional<OutsideFiles::OutsideFile> file = m_outside->judgeFrame({place.folder, name, false})) {
                 found.numbers.append(number);
                 found.files.append(std::move(*file));
             }
@@ -202,9 +235,12 @@ private:
         const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
         const std::optional<Place> place = framePlace(firstName);
         if (!place) {
-            m_missing.addFrames(key, frames.first, frames.last, namedIn);
+            addFrames(key, frames.first, frames.last, naming);
             return;
         }
+        // Without the copies, a sequence whose first frame lies outside is missing whole.
+        if (place->outside && !naming.fromOutside)
+            m_missingWithoutCopies.addFrames(key, frames.first, frames.last, namedIn);
         // A suffix with a folder in it puts each frame in a folder of its own
         // (LightWave writes none such): each is looked at alone.
         if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
@@ -212,10 +248,12 @@ private:
             for (qint64 number = frames.first; number <= frames.last; ++number) {
                 keepWindowAlive();
                 const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-                const qsizetype before = m_outside ? m_outside->addedCount() : 0;
-                if (!frameIsThere(name, naming))
+                const FrameAt at = frameAt(name, naming);
+                if (at == FrameAt::Nowhere)
                     m_missing.addFrames(key, number, number, namedIn);
-                anyOutside = anyOutside || (m_outside && m_outside->addedCount() > before);
+                if ((at == FrameAt::Nowhere || at == FrameAt::Outside) && !place->outside && !naming.fromOutside)
+                    m_missingWithoutCopies.addFrames(key, number, number, namedIn);
+                anyOutside = anyOutside || at == FrameAt::Outside;
             }
             if (anyOutside)
                 renameSequenceByPrefix(frames.prefix, naming);
@@ -229,7 +267,7 @@ private:
             const QList<qint64> present =
                 m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
             for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
-                m_missing.addFrames(key, first, last, namedIn);
+                addFrames(key, first, last, naming);
             return;
         }
         // Outside the project, a frame counts once a regular file of it may be added.
@@ -280,7 +318,7 @@ private:
         for (const ImageSequence::Frame &frame : frames) {
             keepWindowAlive();
             const QString name = ImageSequence::frameName(place.name, frame.number, frame.digits, frame.suffix);
-            if (std::optional<OutsideFiles::OutsideFile> file = outsideFile({place.folder, name, false})) {
+            if (std::optional<OutsideFiles::OutsideFile> file = m_outside->judgeFrame({place.folder, name, false})) {
                 found.frames.append(frame);
                 found.files.append(std::move(*file));
             }
@@ -303,11 +341,14 @@ private:
         if (outside)
             frames = outside->frames;
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
+        const MissingFile listedAsWritten{written, namedIn, false, {}};
         if (frames.isEmpty() || gaps.tooLong) {
-            add({written, namedIn, false, {}});
+            add(listedAsWritten, naming);
             return;
         }
         if (outside) {
+            if (!naming.fromOutside)
+                m_missingWithoutCopies.addFile(listedAsWritten);
             for (qsizetype i = 0; !outside->added && i < outside->files.size(); ++i) {
                 const ImageSequence::Frame &frame = frames.at(i);
                 m_outside->addFrame(outside->files.at(i),
@@ -317,8 +358,11 @@ private:
             m_outside->renameSequence(naming.path, written, place->folder,
                                       place->name + LightwaveFiles::sequenceMarker);
         }
-        for (const auto &[first, last] : gaps.missing)
+        for (const auto &[first, last] : gaps.missing) {
             m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
+            if (!outside && !naming.fromOutside)
+                m_missingWithoutCopies.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
+        }
     }
 
     const QString m_projectText;
@@ -328,6 +372,7 @@ private:
     QElapsedTimer m_sinceRepaint;
     FrameFolders m_folders;
     MissingList m_missing;
+    MissingList m_missingWithoutCopies;
     QHash<QString, OutsideFrames> m_outsideFrames;
     QHash<QString, MarkedFrames> m_markedFrames;
 };
@@ -344,14 +389,15 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
     return path;
 }
 
-Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
-              OutsideFiles::Collector *outside)
+BothFindings findBoth(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
+                      OutsideFiles::Collector *outside)
 {
     Check check(projectDirectory, keepAlive, outside);
     const QString sceneName = check.relative(sceneFile);
+    const Naming sceneNaming{sceneFile, sceneName, false};
     const std::unique_ptr<QIODevice> scene = Files::openForReading(sceneFile);
     if (!scene) {
-        check.add({sceneName, {}, true, ReaderProblems::notReadable.toString()});
+        check.add({sceneName, {}, true, ReaderProblems::notReadable.toString()}, sceneNaming);
         return check.take();
     }
 
@@ -362,26 +408,34 @@ Findings find(const QString &projectDirectory, const QString &sceneFile, const s
     };
     UniqueList<Object, QString> objects;
     for (const Reference &reference : LightwaveSceneFiles::read(*scene)) {
-        const QString object = check.check(reference, {sceneFile, sceneName});
+        const QString object = check.check(reference, sceneNaming);
         if (!object.isEmpty())
             objects.add({reference.path, object}, object);
     }
 
     for (const Object &object : objects.items()) {
         check.keepWindowAlive();
+        // An object from outside is named as the scene writes it.
+        const bool fromOutside = !check.isInProject(object.path);
+        const Naming naming{object.path, fromOutside ? object.written : check.relative(object.path), fromOutside};
         const std::unique_ptr<QIODevice> device = Files::openForReading(object.path);
         const LightwaveObjectClips::Result clips =
             device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};
         if (!clips.readable) {
-            check.add({object.written, {}, true, device ? clips.problem : ReaderProblems::notReadable.toString()});
+            check.add({object.written, {}, true, device ? clips.problem : ReaderProblems::notReadable.toString()},
+                      naming);
             continue;
         }
-        // An object from outside is named as the scene writes it.
-        const Naming naming{object.path, check.isInProject(object.path) ? check.relative(object.path) : object.written};
         for (const Reference &image : clips.files)
             check.check(image, naming);
     }
     return check.take();
+}
+
+Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
+              OutsideFiles::Collector *outside)
+{
+    return findBoth(projectDirectory, sceneFile, keepAlive, outside).withCopies;
 }
 
 QStringList listLines(const Findings &findings)
@@ -441,7 +495,8 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
     const std::function<void()> keepAlive = [&session] { session.windows.processPendingEvents(); };
     OutsideFiles::Collector collector(projectDirectory, session.context.volumesFolder, session.context.baseDirectory,
                                       sceneFile);
-    Findings missing = find(projectDirectory, sceneFile, keepAlive, &collector);
+    BothFindings both = findBoth(projectDirectory, sceneFile, keepAlive, &collector);
+    Findings missing = std::move(both.withCopies);
     OutsideFiles::Additions found = collector.take();
     if (!found.isEmpty()) {
         if (askForOutsideFiles(session, found)) {
@@ -449,7 +504,7 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
             notes.lines = additionLines(additions);
         } else {
             // Without the copies, the outside files are missing as they always were.
-            missing = find(projectDirectory, sceneFile, keepAlive);
+            missing = std::move(both.withoutCopies);
         }
     }
     if (missing.total == 0)

@@ -26,6 +26,15 @@ struct Findings
     qint64 total = 0;
 };
 
+// What is missing when the copies of the files found outside the project are
+// added, and when they are not (those files missing then, and nothing that an
+// object from outside names).
+struct BothFindings
+{
+    Findings withCopies;
+    Findings withoutCopies;
+};
+
 // The absolute path inside the project directory that a path written in a
 // scene or object leads to, whether a file is there or not; an empty text when
 // it leads elsewhere. A relative path is taken from the project directory
@@ -44,6 +53,9 @@ QString pathInProject(const QString &projectDirectory, const QString &written);
 // project is not missing but collected there, an object among them read too.
 Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive = {},
               OutsideFiles::Collector *outside = nullptr);
+// The same, the project read once for both answers to the question about outside files.
+BothFindings findBoth(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
+                      OutsideFiles::Collector *outside);
 
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
 QStringList listLines(const Findings &findings);

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 
 namespace Files = Platform::Files;
@@ -15,6 +16,12 @@ namespace {
 
 // More would mean a project that holds nothing but such folders.
 constexpr int maximumFolderTries = 1000;
+
+// A folder's place in the archive is its path, up to this many bytes; a longer
+// one keeps its last parts, up to longTail bytes, in a folder of its own.
+constexpr qsizetype longestOrigin = 512;
+constexpr qsizetype longTail = 256;
+constexpr QStringView longFolder = u"long_paths";
 
 // The first free folder name at the top of the project, letter case ignored
 // (macOS volumes ignore it).
@@ -92,18 +99,22 @@ std::optional<OutsideFile> Collector::judge(const WrittenPaths::Place &place)
 {
     const QString path = place.path();
     auto known = m_judged.constFind(path);
-    if (known != m_judged.cend())
-        return *known;
-    std::optional<OutsideFile> file;
-    if (!place.inProject && !place.name.isEmpty()) {
-        // The last part may be a link too: where it leads counts.
-        const QString real = Files::canonicalPath(path);
-        const Files::RegularFile regular = Files::regularFile(path);
-        if (regular.size >= 0 && !real.isEmpty() && !isProgramFile(real, regular.identity, regular.names))
-            file = OutsideFile{place, regular.size, regular.identity};
-    }
-    m_judged.insert(path, file);
-    return file;
+    if (known == m_judged.cend())
+        known = m_judged.insert(path, judgeFrame(place));
+    return *known;
+}
+
+std::optional<OutsideFile> Collector::judgeFrame(const WrittenPaths::Place &place)
+{
+    if (place.inProject || place.name.isEmpty())
+        return std::nullopt;
+    // The last part may be a link too: where it leads counts.
+    const QString path = place.path();
+    const QString real = Files::canonicalPath(path);
+    const Files::RegularFile regular = Files::regularFile(path);
+    if (regular.size < 0 || real.isEmpty() || isProgramFile(real, regular.identity, regular.names))
+        return std::nullopt;
+    return OutsideFile{place, regular.size, regular.identity};
 }
 
 QString Collector::claim(const QString &desired, bool isFile)
@@ -122,18 +133,28 @@ QString Collector::claim(const QString &desired, bool isFile)
     return candidate;
 }
 
-QString Collector::archiveFolder(const QString &realFolder)
+QString Collector::originOf(const QString &realFolder) const
 {
-    const auto known = m_archiveFolders.constFind(realFolder);
-    if (known != m_archiveFolders.cend())
-        return *known;
     // Where the file lies keeps files of the same name from different places apart.
     const QString origin = !m_volumes.isEmpty() && Paths::isInside(realFolder, m_volumes)
-                               ? u"Volumes" + realFolder.mid(m_volumes.size())
+                               ? QString(u"Volumes" + realFolder.mid(m_volumes.size()))
                                : realFolder.mid(1);
-    const QString folder = origin.isEmpty() ? QString() : claim(origin, false);
-    m_archiveFolders.insert(realFolder, folder);
-    return folder;
+    if (origin.toUtf8().size() <= longestOrigin)
+        return origin;
+    // The scratch folder's path to the copy, and 7za's, would outgrow the
+    // system's limit: the folder's last parts stay, beneath a digest of the whole.
+    const QStringList parts = origin.split(u'/');
+    QString tail = parts.constLast();
+    for (qsizetype i = parts.size() - 2; i >= 0 && (parts.at(i) + u'/' + tail).toUtf8().size() <= longTail; --i)
+        tail = parts.at(i) + u'/' + tail;
+    const QByteArray digest = QCryptographicHash::hash(realFolder.toUtf8(), QCryptographicHash::Sha256).toHex();
+    return longFolder + u'/' + QString::fromLatin1(digest.left(16)) + u'/' + tail;
+}
+
+QString Collector::archiveFolder(const QString &realFolder)
+{
+    const QString origin = originOf(realFolder);
+    return origin.isEmpty() ? QString() : claim(origin, false);
 }
 
 void Collector::addFile(const OutsideFile &file, const QString &written, const QString &namingPath,
@@ -141,8 +162,7 @@ void Collector::addFile(const OutsideFile &file, const QString &written, const Q
 {
     QString &archiveName = m_addedFiles[keyOf(file.identity)];
     if (archiveName.isEmpty()) {
-        archiveName =
-            m_additions.folder + u'/' + claim(joined(archiveFolder(file.place.folder), file.place.name), true);
+        archiveName = m_additions.folder + u'/' + claim(joined(originOf(file.place.folder), file.place.name), true);
         m_additions.files.append({file.place.path(), archiveName, file.size, written, namedIn});
         m_archiveNames.insert(file.place.path(), archiveName);
     }
@@ -152,12 +172,11 @@ void Collector::addFile(const OutsideFile &file, const QString &written, const Q
 void Collector::addFrame(const OutsideFile &file, const QString &written, const QString &namedIn)
 {
     // Not numbered: the frame's name must stay the sequence's.
-    const QString inFolder = joined(archiveFolder(file.place.folder), file.place.name);
-    if (m_claimedFor.contains(inFolder))
+    const QString archiveName = m_additions.folder + u'/' + joined(archiveFolder(file.place.folder), file.place.name);
+    if (m_addedFrames.contains(archiveName))
         return;
-    m_claimed.insert(inFolder.toCaseFolded(), inFolder);
-    m_claimedFor.insert(inFolder, inFolder);
-    m_additions.files.append({file.place.path(), m_additions.folder + u'/' + inFolder, file.size, written, namedIn});
+    m_addedFrames.insert(archiveName);
+    m_additions.files.append({file.place.path(), archiveName, file.size, written, namedIn});
 }
 
 void Collector::renameSequence(const QString &namingPath, const QString &key, const QString &folder,

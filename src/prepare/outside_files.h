@@ -77,6 +77,8 @@ public:
     // of the project, never one of the program's base directory (its settings
     // hold the login), reached by a link or a hard link or not. Judged once a place.
     std::optional<OutsideFile> judge(const WrittenPaths::Place &place);
+    // The same for a frame, not remembered: the check judges each sequence's frames once.
+    std::optional<OutsideFile> judgeFrame(const WrittenPaths::Place &place);
 
     // The file, written `written` in the file at `namingPath` (shown as `namedIn`).
     // Two names of one file are one addition.
@@ -97,6 +99,8 @@ public:
     Additions take();
 
 private:
+    // The place of a real folder below the additions' folder, before and after it is claimed.
+    QString originOf(const QString &realFolder) const;
     QString archiveFolder(const QString &realFolder);
     // The archive path below the additions' folder for the path `desired`,
     // distinct from every other with letter case ignored (macOS and Windows
@@ -113,11 +117,11 @@ private:
     QString m_sceneFile;
     Additions m_additions;
     QHash<QString, std::optional<OutsideFile>> m_judged;
-    QHash<QString, QString> m_archiveFolders;
     // Archive paths given out, by their letters case-folded, with the path each stands for.
     QHash<QString, QString> m_claimed;
     QHash<QString, QString> m_claimedFor;
     QHash<QPair<quint64, quint64>, QString> m_addedFiles;
+    QSet<QString> m_addedFrames;
     // The archive name of each added file by where it lies: an outside object's copy is rewritten there.
     QHash<QString, QString> m_archiveNames;
     QHash<QString, qsizetype> m_rewrittenIndex;

@@ -10,8 +10,11 @@
 
 #include <QDirIterator>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ArchiveTest;
 using namespace LightwaveFixture;
@@ -157,6 +160,9 @@ private Q_SLOTS:
     void answeredNo();
     void addedOrMissing_data();
     void addedOrMissing();
+    void eachFileReadOnce();
+    void fileGoneBeforeSevenZip();
+    void longOutsidePath();
     void namesClimbingAboveTheRoot_data();
     void namesClimbingAboveTheRoot();
 };
@@ -295,6 +301,53 @@ void OutsideFilesTest::addedOrMissing_data()
         << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
                     {QStringLiteral("{project}korvobinder_OUTSIDE_files/mine.png"), "mine"}}
         << QStringList{folder + QStringLiteral("_2{outside}/sky.png")} << QStringList();
+    // The system resolves the link before the ".." after it; cleaning the text would pack another file.
+    QTest::newRow("a link before \"..\" leads where the system goes")
+        << QByteArrayList{"BGImage {outside}/lnk/../b/y.png"}
+        << Snapshot{{QStringLiteral("{outside}/deep/a/x"), "x"},
+                    {QStringLiteral("{outside}/deep/b/y.png"), "used"},
+                    {QStringLiteral("{outside}/b/y.png"), "never used"},
+                    {QStringLiteral("{outside}/lnk"), "{link}{outside}/deep/a"}}
+        << QStringList{folder + QStringLiteral("{outside}/deep/b/y.png")} << QStringList();
+    QTest::newRow("a hard link to the program's settings stays missing")
+        << QByteArrayList{"BGImage {outside}/login.png"}
+        << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
+                    {QStringLiteral("{outside}/login.png"), "{hardlink}{base}/KORVObinder.ini"}}
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+    QTest::newRow("a hard link to another file outside is added")
+        << QByteArrayList{"BGImage {outside}/b.png"}
+        << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
+                    {QStringLiteral("{outside}/a.png"), "sky"},
+                    {QStringLiteral("{outside}/b.png"), "{hardlink}{outside}/a.png"}}
+        << QStringList{folder + QStringLiteral("{outside}/b.png")} << QStringList();
+    QTest::newRow("two spellings of one file are one addition")
+        << QByteArrayList{"BGImage {outside}/sky.png", "FGImage {outside}/./tex/../sky.png",
+                          "FGAlphaImage {outside}/same.png"}
+        << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
+                    {QStringLiteral("{outside}/tex/x"), "x"},
+                    {QStringLiteral("{outside}/same.png"), "{link}{outside}/sky.png"}}
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+    QTest::newRow("folders that differ only in letter case are numbered")
+        << QByteArrayList{"BGImage {outside}/lib/Tex/A.png", "FGImage {outside}/lib/tex/a.png"}
+        << Snapshot{{QStringLiteral("{outside}/lib/Tex/A.png"), "A"}, {QStringLiteral("{outside}/lib/tex/a.png"), "a"}}
+        << QStringList{folder + QStringLiteral("{outside}/lib/Tex/A.png"),
+                       folder + QStringLiteral("{outside}/lib/tex_2/a.png")}
+        << QStringList();
+    QTest::newRow("files that differ only in letter case are numbered")
+        << QByteArrayList{"BGImage {outside}/t/Sky.png", "FGImage {outside}/t/sky.png", "FGAlphaImage {outside}/t/SKY"}
+        << Snapshot{{QStringLiteral("{outside}/t/Sky.png"), "1"},
+                    {QStringLiteral("{outside}/t/sky.png"), "2"},
+                    {QStringLiteral("{outside}/t/SKY"), "3"}}
+        << QStringList{folder + QStringLiteral("{outside}/t/Sky.png"), folder + QStringLiteral("{outside}/t/sky_2.png"),
+                       folder + QStringLiteral("{outside}/t/SKY")}
+        << QStringList();
+    QTest::newRow("a name that climbs above the root")
+        << QByteArrayList{"BGImage /../../..{outside}/sky.png"} << sky
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+    QTest::newRow("a volume name that climbs out of its volume")
+        << QByteArrayList{"BGImage Textures:../../../../../../../../../../..{outside}/sky.png"}
+        << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"}, {QStringLiteral("{volumes}/Textures/x"), "x"}}
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
 }
 
 void OutsideFilesTest::addedOrMissing()
@@ -320,6 +373,9 @@ void OutsideFilesTest::addedOrMissing()
             QVERIFY(::mkfifo(path.toUtf8().constData(), 0600) == 0);
         else if (it.value().startsWith("{link}"))
             QVERIFY(QFile::link(placed(QString::fromUtf8(it.value().mid(6))), path));
+        else if (it.value().startsWith("{hardlink}"))
+            QVERIFY(::link(placed(QString::fromUtf8(it.value().mid(10))).toUtf8().constData(),
+                           path.toUtf8().constData()) == 0);
         else
             QVERIFY(writeFile(path, it.value()));
     }
@@ -341,6 +397,119 @@ void OutsideFilesTest::addedOrMissing()
     for (QString &line : missing)
         line = placed(line);
     QCOMPARE(MissingFiles::listLines(found), missing);
+
+    // Read once for both answers: without the copies, as a check that collects none finds it.
+    OutsideFiles::Collector again(run.project, volumes, run.base(), sceneFile);
+    const MissingFiles::BothFindings both = MissingFiles::findBoth(run.project, sceneFile, {}, &again);
+    const MissingFiles::Findings unfollowed = MissingFiles::find(run.project, sceneFile);
+    QCOMPARE(MissingFiles::listLines(both.withCopies), missing);
+    QCOMPARE(MissingFiles::listLines(both.withoutCopies), MissingFiles::listLines(unfollowed));
+    QCOMPARE(both.withoutCopies.total, unfollowed.total);
+}
+
+// Answering No to the copies and Yes to the missing files reads nothing again:
+// by the time 7za is about to start, the scene and each object were opened once.
+void OutsideFilesTest::eachFileReadOnce()
+{
+    OutsideRun outside;
+    QVERIFY(outside.ready);
+    Fixture &run = outside.run;
+    const OutsideWorld &world = outside.world;
+    const QStringList watched{run.project + sceneName, run.project + QStringLiteral("objects/crate.lwo"),
+                              world.outside + QStringLiteral("/objects/tree.lwo")};
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(watch >= 0);
+    QHash<int, QString> watches;
+    for (const QString &file : watched)
+        watches.insert(::inotify_add_watch(watch, file.toUtf8().constData(), IN_OPEN), file);
+    QMap<QString, int> opened;
+    const auto takeEvents = [&] {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char *at = buffer; at < buffer + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                opened[watches.value(event->wd)] += 1;
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+    };
+
+    outside.expectUpToOutsideQuestion(Answer::No);
+    run.ts.windows.expectMessage(
+        missingTitle,
+        (QStringList{named(world.outside + QStringLiteral("/objects/tree.lwo"), sceneName),
+                     named(QStringLiteral("../shared/tex/crate.png"), QStringLiteral("objects/crate.lwo")),
+                     QStringLiteral("The farm will not find these files. Continue anyway?")})
+            .join(u'\n'),
+        Buttons::YesNo, Answer::Yes);
+    run.expectQuestion(Answer::Yes, takeEvents);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    ::close(watch);
+
+    const QMap<QString, int> once{{watched.at(0), 1}, {watched.at(1), 1}, {watched.at(2), 1}};
+    QCOMPARE(opened, once);
+}
+
+// An outside file deleted between the question and 7za: the failure names the file on the disk.
+void OutsideFilesTest::fileGoneBeforeSevenZip()
+{
+    OutsideRun outside;
+    QVERIFY(outside.ready);
+    Fixture &run = outside.run;
+    const QString gone = outside.world.outside + QStringLiteral("/seq/leaf_002.png");
+    outside.expectUpToOutsideQuestion(Answer::Yes);
+    run.expectQuestion(Answer::Yes, [&] { QVERIFY(QFile::remove(gone)); });
+    run.expectFailureBox();
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString said = QStringLiteral("The file ") + gone +
+                         QStringLiteral(", to be added to the archive from outside the project, is no longer there.");
+    QVERIFY2(run.boxLines().contains(said), qPrintable(run.boxLines().join(u'\n')));
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp/additions")));
+}
+
+// A file outside whose path is nearly as long as the system allows: its copy's
+// name in the archive is shortened, so the scratch folder's link and 7za's
+// path to it stay within the limit, and the scene names the copy there.
+void OutsideFilesTest::longOutsidePath()
+{
+    Fixture run;
+    run.ts.session->checklistShown = true;
+    QVERIFY(run.ts.installSevenZip());
+    const QString library = run.ts.scratch() + QStringLiteral("/library");
+    // QDir cannot remove what lies deeper than the path limit; rm works part by part.
+    const auto removeDeep = qScopeGuard([library] {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), library});
+    });
+    QString deep = library;
+    while (deep.size() < 3900)
+        deep += u'/' + QString(200, u'd');
+    const QString sky = deep + QStringLiteral("/sky.png");
+    QVERIFY(QDir().mkpath(deep));
+    QVERIFY(writeFile(sky, "sky"));
+    QVERIFY(writeFile(run.project + sceneName, scene({}, {"BGImage " + sky.toUtf8()})));
+
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts,
+                        {Script::versionQuestion(Answer::Yes),
+                         Script::outsideFilesQuestion({named(sky, sceneName)}, QStringLiteral("0.00"), Answer::Yes)},
+                        run.project);
+    run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    QVERIFY2(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")),
+             qPrintable(run.boxLines().join(u'\n')));
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    const QString unpacked = run.ts.scratch() + QStringLiteral("/unpacked");
+    QVERIFY(unpack(archive, unpacked));
+    const MissingFiles::Findings found = MissingFiles::find(unpacked, unpacked + u'/' + sceneName);
+    QVERIFY2(found.total == 0, qPrintable(MissingFiles::listLines(found).join(u'\n')));
+    for (const QString &name : list(archive).files)
+        QVERIFY2(name.toUtf8().size() < 1024, qPrintable(name));
 }
 
 // A name with more ".." than its path is deep climbs no higher than the root,
