@@ -10,6 +10,11 @@ constexpr quint16 updatePort = 6789;
 // Long enough for a slow line, short enough that a silent server never holds the program for good.
 constexpr Platform::UpdateLimits updateLimits{15000, 30000, 60000};
 
+// A 7za that works does some of it every moment: a slow disk still reads, a
+// large file still takes processor time. Ten seconds of nothing at all is a
+// 7za that waits for something that does not come (a named pipe, a dead volume).
+constexpr int sevenZipStallMilliseconds = 10000;
+
 } // namespace
 
 Platform::AppContext programContext()
@@ -24,5 +29,6 @@ Platform::AppContext programContext()
     context.localUpdateHost = QStringLiteral(KORVO_LOCAL_UPDATE_HOST);
     context.updatePort = updatePort;
     context.updateLimits = updateLimits;
+    context.sevenZipStallMilliseconds = sevenZipStallMilliseconds;
     return context;
 }

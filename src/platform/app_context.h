@@ -27,6 +27,9 @@ struct AppContext
     QString localUpdateHost;
     quint16 updatePort = 0;
     UpdateLimits updateLimits;
+    // How long a 7za that packs may do no work at all (no output, no processor
+    // time, no byte read or written) before it is stopped as stuck; -1: never.
+    int sevenZipStallMilliseconds = -1;
     QLocale locale = QLocale::c();
 };
 

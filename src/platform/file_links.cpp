@@ -3,6 +3,9 @@
 #include "files.h"
 
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
 #include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +75,26 @@ bool createDirectories(const QString &path)
     ::mkdir(bytes.constData(), 0700);
     struct stat info;
     return ::lstat(bytes.constData(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void deleteRegularFiles(const QString &folder, const QString &pattern)
+{
+    const int descriptor = ::open(systemPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    DIR *listing = ::fdopendir(descriptor);
+    if (!listing) {
+        ::close(descriptor);
+        return;
+    }
+    const QByteArray wildcard = systemPath(pattern);
+    while (const dirent *entry = ::readdir(listing)) {
+        struct stat info;
+        if (::fnmatch(wildcard.constData(), entry->d_name, 0) == 0 &&
+            ::fstatat(descriptor, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            ::unlinkat(descriptor, entry->d_name, 0); // what cannot be removed is tried again next time
+    }
+    ::closedir(listing);
 }
 
 void deleteTree(const QString &parent, const QString &name)

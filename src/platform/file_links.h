@@ -33,6 +33,11 @@ QList<FileIdentity> regularFilesBelow(const QString &folder);
 // folder itself, not a link to one.
 [[nodiscard]] bool createDirectories(const QString &path);
 
+// Removes the regular files directly inside `folder` whose names match the
+// shell wildcard `pattern`; links, folders and anything else stay, and a
+// `folder` that is itself a link is not looked into.
+void deleteRegularFiles(const QString &folder, const QString &pattern);
+
 // Removes `name` and everything below it from the folder `parent`, without
 // following a link: when `parent` itself is a link or no folder, nothing is
 // removed; a link at `name` or below it is removed, never what it points to.

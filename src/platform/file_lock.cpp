@@ -26,6 +26,25 @@ FileLock::~FileLock()
         ::close(m_descriptor);
 }
 
+FileLock::Outcome FileLock::takeFolder(const QString &folder)
+{
+    const int descriptor = ::open(systemPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Outcome::Unavailable;
+    return lock(descriptor);
+}
+
+FileLock::Outcome FileLock::lock(int descriptor)
+{
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        ::close(descriptor);
+        return held ? Outcome::HeldElsewhere : Outcome::Unavailable;
+    }
+    m_descriptor = descriptor;
+    return Outcome::Taken;
+}
+
 FileLock::Outcome FileLock::take(const QString &path)
 {
     const QByteArray name = systemPath(path);
@@ -41,13 +60,7 @@ FileLock::Outcome FileLock::take(const QString &path)
         ::close(descriptor);
         return Outcome::Unavailable;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        ::close(descriptor);
-        return held ? Outcome::HeldElsewhere : Outcome::Unavailable;
-    }
-    m_descriptor = descriptor;
-    return Outcome::Taken;
+    return lock(descriptor);
 }
 
 } // namespace Platform::Files

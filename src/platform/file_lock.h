@@ -31,7 +31,16 @@ public:
     // otherwise lock a file nobody else sees.
     [[nodiscard]] Outcome take(const QString &path);
 
+    // Takes the lock on the folder itself, through a descriptor of it: nothing
+    // can be planted there (a pipe, a folder, an unreadable file at a lock
+    // file's name) to keep the lock from being taken. Unavailable only when the
+    // folder cannot be opened.
+    [[nodiscard]] Outcome takeFolder(const QString &folder);
+
 private:
+    // Locks the open descriptor without waiting and keeps it; closes it when that fails.
+    Outcome lock(int descriptor);
+
     int m_descriptor = -1;
 };
 

@@ -10,6 +10,11 @@ int createFresh(const QByteArray &name, mode_t mode)
 {
     if (::unlink(name.constData()) != 0 && errno != ENOENT)
         return -1;
+    return createNew(name, mode);
+}
+
+int createNew(const QByteArray &name, mode_t mode)
+{
     return ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
 }
 

@@ -1,7 +1,12 @@
 #include "process.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
+
+#ifdef __APPLE__
+#include <libproc.h>
+#endif
 
 namespace Platform {
 
@@ -82,6 +87,58 @@ bool ChildProcess::waitForOutputOrEnd(int milliseconds)
 QByteArray ChildProcess::takeOutput()
 {
     return m_process->readAllStandardOutput();
+}
+
+namespace {
+
+#ifdef __APPLE__
+std::optional<quint64> activityOf(qint64 pid)
+{
+    rusage_info_v2 usage{};
+    if (::proc_pid_rusage(int(pid), RUSAGE_INFO_V2, reinterpret_cast<rusage_info_t *>(&usage)) != 0)
+        return std::nullopt;
+    return usage.ri_user_time + usage.ri_system_time + usage.ri_child_user_time + usage.ri_child_system_time +
+           usage.ri_diskio_bytesread + usage.ri_diskio_byteswritten;
+}
+#else
+QByteArray procFile(qint64 pid, const char *name)
+{
+    QFile file(QStringLiteral("/proc/%1/").arg(pid) + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::optional<quint64> activityOf(qint64 pid)
+{
+    // The processor times follow the name in parentheses, which may hold anything: read from its last ")".
+    const QByteArray stat = procFile(pid, "stat");
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    // utime, stime, cutime and cstime: fields 14 to 17 of the line, 11 to 14 after the name.
+    constexpr qsizetype firstTime = 11;
+    constexpr qsizetype lastTime = 14;
+    if (fields.size() <= lastTime)
+        return std::nullopt;
+    quint64 total = 0;
+    for (qsizetype field = firstTime; field <= lastTime; ++field)
+        total += fields.at(field).toULongLong();
+    // What it read and wrote, by any means: a slow disk moves this while the processor rests.
+    for (const QByteArray &line : procFile(pid, "io").split('\n')) {
+        if (line.startsWith("rchar: ") || line.startsWith("wchar: "))
+            total += line.mid(7).toULongLong();
+    }
+    return total;
+}
+#endif
+
+} // namespace
+
+std::optional<quint64> ChildProcess::activity() const
+{
+    if (!m_started || m_process->state() == QProcess::NotRunning)
+        return std::nullopt;
+    return activityOf(m_process->processId());
 }
 
 void ChildProcess::stop()

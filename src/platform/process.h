@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QProcess;
 
@@ -58,6 +59,10 @@ public:
     [[nodiscard]] bool waitForOutputOrEnd(int milliseconds);
     // The standard output written since the last call; empty when it is discarded.
     [[nodiscard]] QByteArray takeOutput();
+    // A number that grows whenever the running program does work: its
+    // processor time (and its ended children's) and the bytes it has read and
+    // written. None where the system does not tell, or once it has ended.
+    [[nodiscard]] std::optional<quint64> activity() const;
     // Ends the program at once and waits for its end; its result is then timedOut.
     void stop();
     [[nodiscard]] ProcessResult result() const;

@@ -23,6 +23,20 @@ Identity identityOf(const struct stat &info)
     return {quint64(info.st_dev), quint64(info.st_ino)};
 }
 
+qint64 nanoseconds(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+FileStamp stampOf(const struct stat &info)
+{
+#ifdef __APPLE__
+    return {nanoseconds(info.st_mtimespec), nanoseconds(info.st_ctimespec), quint64(info.st_dev), quint64(info.st_ino)};
+#else
+    return {nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_dev), quint64(info.st_ino)};
+#endif
+}
+
 // Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
 bool isUtf8(const QByteArray &name)
 {
@@ -134,7 +148,7 @@ private:
             return;
         }
         if (S_ISREG(info.st_mode)) {
-            m_description.files.append({path, qint64(info.st_size)});
+            m_description.files.append({path, qint64(info.st_size), stampOf(info)});
             return;
         }
         const QByteArray full = Paths::join(directory, found.name);
@@ -177,7 +191,7 @@ private:
             if (!report(path, fromSystemPath(target), FollowedLink::Kind::File))
                 return;
             if (S_ISREG(info.st_mode))
-                m_description.files.append({path, qint64(info.st_size)});
+                m_description.files.append({path, qint64(info.st_size), stampOf(info)});
             else if (const std::optional<OddEntry::Kind> kind = oddKind(info.st_mode))
                 m_description.oddEntries.append({path, *kind});
             return;

@@ -37,11 +37,24 @@ struct FollowedLink
 };
 
 // A regular file, or a link to one, with the size of the file.
+// What changes with every write to a file, beyond its size: a file rewritten
+// in place at the same size, or replaced by another of the same size, differs here.
+struct FileStamp
+{
+    qint64 modifiedNanoseconds = 0;
+    qint64 statusChangedNanoseconds = 0;
+    quint64 device = 0;
+    quint64 inode = 0;
+
+    friend bool operator==(const FileStamp &, const FileStamp &) = default;
+};
+
 struct TreeFile
 {
     // Below the walked directory, "/"-separated, without a leading "/".
     QString relativePath;
     qint64 size = 0;
+    FileStamp stamp = {};
 
     friend bool operator==(const TreeFile &, const TreeFile &) = default;
 };

@@ -15,6 +15,7 @@
 #include "base/text_helpers.h"
 #include "farm_name_length.h"
 #include "platform/clock.h"
+#include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
@@ -79,11 +80,21 @@ void removeEarlierArchives(const QString &archivePath)
     (void)Files::deleteFile(formerSpeedName + Switch::rewriteSuffix);
 }
 
+// A force quit leaves its partial archive behind, a copy of whatever project it
+// packed: every partial archive of the program's own goes when a run starts,
+// under the lock, so none stays until a project of the same name comes.
+void removeLeftPartialArchives(const Session &session)
+{
+    Files::deleteRegularFiles(session.context.baseDirectory + BaseDirectory::archiveFolder,
+                              u'*' + BaseDirectory::partialSuffix + u".*");
+}
+
 JobWatch jobWatch(Session &session, PreparationLog &log)
 {
     return {.keepWindowAlive = [&session] { session.windows.processPendingEvents(); },
             .showProgress = [&log](int value) { log.showProgress(value); },
-            .progressMaximum = session.mainWindow->progressMaximum()};
+            .progressMaximum = session.mainWindow->progressMaximum(),
+            .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds};
 }
 
 // What the archive holds: the project's files, and the additions at its top,
@@ -199,6 +210,7 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
                                               settingsOf(packed.level).levelSwitch.toString()} +
                                   packed.linkSwitches,
                      .workingDirectory = session.context.baseDirectory,
+                     .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds,
                      .meanwhile = meanwhile},
                     jobWatch(session, log));
     if (!result.started)
@@ -273,9 +285,20 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
                   const OutsideFiles::Additions &additions)
 {
     // Two programs preparing at once would delete each other's partial archive, list file and log.
-    Files::FileLock lock;
-    if (lock.take(session.context.baseDirectory + BaseDirectory::lockFile) == Files::FileLock::Outcome::HeldElsewhere) {
+    using Lock = Files::FileLock::Outcome;
+    Files::FileLock folderLock;
+    Files::FileLock fileLock;
+    const QString &base = session.context.baseDirectory;
+    const Lock folder = folderLock.takeFolder(base);
+    // Older versions lock only the lock file: it is taken too, where it can be.
+    const Lock file = folder == Lock::Taken ? fileLock.take(base + BaseDirectory::lockFile) : Lock::Unavailable;
+    if (folder == Lock::HeldElsewhere || file == Lock::HeldElsewhere) {
         ArchiveReport::reportAnotherPreparation(session);
+        return;
+    }
+    // Never a run without the lock: another program could delete this one's archive.
+    if (folder == Lock::Unavailable) {
+        ArchiveReport::reportNotLocked(session);
         return;
     }
     session.mainWindow->setBusy(true);
@@ -293,6 +316,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
 
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     removeEarlierArchives(archive);
+    removeLeftPartialArchives(session);
     Outcome::Outcome outcome = compress(session, log, projectDirectory, archive, additions);
     log.addLine({});
     if (const auto *packed = std::get_if<Outcome::Packed>(&outcome)) {

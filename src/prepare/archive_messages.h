@@ -17,6 +17,9 @@ inline constexpr Message sevenZipMissing{
 inline constexpr Message compressionFailed{Boxes::errorTitle, u"An error occurred during the compression!"};
 inline constexpr Message anotherPreparation{
     Boxes::errorTitle, u"Another KORVObinder is preparing a project. Please wait until it has finished."};
+inline constexpr Message notLocked{
+    Boxes::errorTitle, u"KORVObinder cannot open its own directory to make sure that no other KORVObinder prepares a "
+                       u"project at the same time. Please check the permissions of the KORVObinder directory."};
 inline constexpr Message sevenZipUnknown{
     Boxes::errorTitle,
     u"The 7za in the KORVObinder directory is of a kind KORVObinder does not know: it might send links instead of "
@@ -57,6 +60,9 @@ inline constexpr QStringView logKeptAs = u" It is kept as %1.";
 // Why 7za failed, written above what it printed on its error output.
 inline constexpr QStringView sevenZipExitCode = u"7za ended with exit code %1:";
 inline constexpr QStringView sevenZipStopped = u"7za was stopped before the end of the compression:";
+// 7za did no work at all for the stall limit (a named pipe it waits on) and was stopped.
+inline constexpr QStringView sevenZipStalled =
+    u"7za stopped working (no processor time, nothing read or written) and was stopped:";
 
 // Why the archive was not sent on: 7za could not run, or what it wrote is not whole.
 inline constexpr QStringView sevenZipNotStarted = u"7za could not be started.";

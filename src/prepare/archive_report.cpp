@@ -38,8 +38,12 @@ QStringList sevenZipFailure(const Platform::ProcessResult &result)
         lines.removeFirst();
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
-    lines.prepend(result.crashed ? Text::sevenZipStopped.toString()
-                                 : Text::sevenZipExitCode.toString().arg(result.exitCode));
+    if (result.timedOut)
+        lines.prepend(Text::sevenZipStalled.toString());
+    else if (result.crashed)
+        lines.prepend(Text::sevenZipStopped.toString());
+    else
+        lines.prepend(Text::sevenZipExitCode.toString().arg(result.exitCode));
     return lines;
 }
 
@@ -140,6 +144,11 @@ void showReady(Session &session, PreparationLog &log)
 void reportAnotherPreparation(Session &session)
 {
     Boxes::show(session.windows, Text::anotherPreparation);
+}
+
+void reportNotLocked(Session &session)
+{
+    Boxes::show(session.windows, Text::notLocked);
 }
 
 } // namespace ArchiveReport

@@ -27,5 +27,7 @@ void showReady(Session &session, PreparationLog &log);
 
 // Another program holds the base directory's lock: the one box, nothing else.
 void reportAnotherPreparation(Session &session);
+// The base directory cannot be locked: nothing is deleted or started.
+void reportNotLocked(Session &session);
 
 } // namespace ArchiveReport

@@ -50,7 +50,12 @@ QMap<QString, QString> entriesByPath(const Files::TreeDescription &tree)
 {
     QMap<QString, QString> entries;
     for (const Files::TreeFile &file : tree.files)
-        entries[file.relativePath] += QStringLiteral("file %1;").arg(file.size);
+        entries[file.relativePath] += QStringLiteral("file %1 %2 %3 %4 %5;")
+                                          .arg(file.size)
+                                          .arg(file.stamp.modifiedNanoseconds)
+                                          .arg(file.stamp.statusChangedNanoseconds)
+                                          .arg(file.stamp.device)
+                                          .arg(file.stamp.inode);
     for (const QString &folder : tree.folders)
         entries[folder] += QStringLiteral("folder;");
     for (const Files::FollowedLink &link : tree.links)

@@ -1,5 +1,6 @@
 #include "platform/file_links.h"
 #include "platform/files.h"
+#include "platform/fresh_file.h"
 #include "test_session.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ private Q_SLOTS:
     void binaryWriterReportsAFullDisk();
     void binaryWriterNeverWritesThroughALink_data();
     void binaryWriterNeverWritesThroughALink();
+    void createNewRefusesWhatIsThere_data();
+    void createNewRefusesWhatIsThere();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -515,6 +518,48 @@ void TestFiles::binaryWriterNeverWritesThroughALink()
              targetExists ? QStringList{QStringLiteral("victim")} : QStringList());
     if (targetExists)
         QCOMPARE(readFile(target), QByteArrayLiteral("victim"));
+}
+
+// The second step of making a file anew (KORVObinder.log, the settings'
+// temporary file): whatever appeared at the name since it was cleared (a link
+// planted in between, to a file or to nowhere) makes it fail, and nothing is
+// opened, made or written through it.
+void TestFiles::createNewRefusesWhatIsThere_data()
+{
+    QTest::addColumn<QString>("planted");
+
+    QTest::newRow("link to a file") << QStringLiteral("link to file");
+    QTest::newRow("link to nowhere") << QStringLiteral("link to nowhere");
+    QTest::newRow("file") << QStringLiteral("file");
+    QTest::newRow("nothing") << QString();
+}
+
+void TestFiles::createNewRefusesWhatIsThere()
+{
+    QFETCH(QString, planted);
+    const QString elsewhere = m_path + QStringLiteral("/elsewhere");
+    const QString path = m_path + QStringLiteral("/KORVObinder.log");
+    QVERIFY(makeDirectory(elsewhere));
+    QVERIFY(writeFile(elsewhere + QStringLiteral("/settings"), "login"));
+    if (planted == u"link to file")
+        QVERIFY(link(elsewhere + QStringLiteral("/settings"), path));
+    else if (planted == u"link to nowhere")
+        QVERIFY(link(elsewhere + QStringLiteral("/made"), path));
+    else if (planted == u"file")
+        QVERIFY(writeFile(path, "kept"));
+
+    const int descriptor = Files::createNew(QFile::encodeName(path), 0600);
+    if (descriptor >= 0) {
+        QCOMPARE(::write(descriptor, "new", 3), ssize_t(3));
+        ::close(descriptor);
+    }
+    QCOMPARE(descriptor >= 0, planted.isEmpty());
+    QCOMPARE(names(elsewhere), QStringList{QStringLiteral("settings")});
+    QCOMPARE(readFile(elsewhere + QStringLiteral("/settings")), QByteArrayLiteral("login"));
+    if (planted == u"file")
+        QCOMPARE(readFile(path), QByteArrayLiteral("kept"));
+    if (planted.isEmpty())
+        QCOMPARE(readFile(path), QByteArrayLiteral("new"));
 }
 
 // What lies at the directory's name (a link, a file) is removed itself; what a

@@ -1,6 +1,8 @@
 // One preparation of a project with the maximum compression, run in a process
-// of its own so that a test can kill it as a force quit does:
-//   preparation_child <base directory> <project directory> <scene name>
+// of its own so that a test can kill it as a force quit does, or run it as
+// another user; with "waits", the preparation expects to find another one
+// running and to say so:
+//   preparation_child <base directory> <project directory> <scene name> [waits]
 
 #include "prepare/archive_builder.h"
 #include "recording_opener.h"
@@ -14,7 +16,7 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 4)
+    if (arguments.size() != 4 && !(arguments.size() == 5 && arguments.at(4) == u"waits"))
         return 2;
     ScriptedWindowSystem windows;
     RecordingOpener opener;
@@ -22,9 +24,15 @@ int main(int argc, char **argv)
     session.application = profileByName(QStringLiteral("Lightwave"));
     if (!MainWindow::open(session, 0, QSize()))
         return 2;
-    windows.expectMessage(QStringLiteral("Compression level"),
-                          QStringLiteral("Maximum compression? (if No, maximum speed)"), Platform::Buttons::YesNo,
-                          Platform::Answer::Yes);
+    if (arguments.size() == 5)
+        windows.expectMessage(QStringLiteral("KORVObinder error"),
+                              QStringLiteral("Another KORVObinder is preparing a project. Please wait until it has "
+                                             "finished."),
+                              Platform::Buttons::Ok);
+    else
+        windows.expectMessage(QStringLiteral("Compression level"),
+                              QStringLiteral("Maximum compression? (if No, maximum speed)"), Platform::Buttons::YesNo,
+                              Platform::Answer::Yes);
     ArchiveBuilder::buildArchive(session, arguments.at(2), arguments.at(3), *session.application);
     return windows.problems().isEmpty() ? 0 : 1;
 }

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace ArchiveTest;
 
@@ -127,11 +128,23 @@ struct HostileFixture : Fixture
         return writeFile(project + QStringLiteral("scenes/long.lws"), text);
     }
 
-    // One preparation in a program of its own, until its partial archive has begun.
-    bool startPreparationChild(QProcess &child) const
+    // One preparation in a program of its own, until its partial archive has
+    // begun; as the user `user` where one is given (setpriv), expecting to find
+    // another preparation running with `waits`.
+    bool startPreparationChild(QProcess &child, const QString &user = {}, bool waits = false) const
     {
         child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QStringLiteral(KORVO_PREPARATION_CHILD), {base(), project, scene});
+        QStringList arguments{base(), project, scene};
+        if (waits)
+            arguments.append(QStringLiteral("waits"));
+        if (user.isEmpty()) {
+            child.start(QStringLiteral(KORVO_PREPARATION_CHILD), arguments);
+        } else {
+            child.start(QStringLiteral("setpriv"),
+                        QStringList{u"--reuid=" + user, u"--regid=" + user, QStringLiteral("--clear-groups"),
+                                    QStringLiteral(KORVO_PREPARATION_CHILD)} +
+                            arguments);
+        }
         return child.waitForStarted();
     }
 
@@ -190,13 +203,18 @@ private Q_SLOTS:
     void hostileRuns_data();
     void hostileRuns();
     void killedDuringFirstRun();
+    void killedRunsPartialGoesWithAnyProject();
     void changedWhileSevenZipRuns_data();
     void changedWhileSevenZipRuns();
+    void pipeMadeWhileSevenZipRuns_data();
+    void pipeMadeWhileSevenZipRuns();
     void additionChangedWhileSevenZipRuns_data();
     void additionChangedWhileSevenZipRuns();
     void additionsBehindLinkedScratchFolder();
     void copyThatKeepsAnOldName();
     void secondPreparationWaits();
+    void lockNamePlanted_data();
+    void lockNamePlanted();
     void shownWhenFinal();
 };
 
@@ -515,6 +533,40 @@ void ArchiveIntegrityTest::killedDuringFirstRun()
     QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
 }
 
+// A killed run's partial archive, a copy of the customer's project, goes with
+// the next run of another project; a link or a folder of such a name stays,
+// and so does what a link points to.
+void ArchiveIntegrityTest::killedRunsPartialGoesWithAnyProject()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    QVERIFY(run.addSlowScene());
+    QProcess child;
+    QVERIFY(run.startPreparationChild(child));
+    const QString partial = run.archive(maximumPartial);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QVERIFY(::kill(pid_t(child.processId()), SIGKILL) == 0);
+    QVERIFY(child.waitForFinished());
+    QTRY_VERIFY_WITH_TIMEOUT(!sevenZipRunsFrom(run.base() + QStringLiteral("/7za")), 120000);
+    QVERIFY(QFileInfo(partial).size() > 0);
+    const QString precious = run.outside + QStringLiteral("precious.7z");
+    QVERIFY(writeFile(precious, "precious"));
+    QVERIFY(QFile::link(precious, run.archive(QStringLiteral("linked.vul.korvo-partial.7z"))));
+    QVERIFY(QDir().mkpath(run.archive(QStringLiteral("folder.vul.korvo-partial.zip"))));
+
+    const QString other = run.ts.scratch() + QStringLiteral("/other/");
+    QVERIFY(writeFile(other + QStringLiteral("scenes/other.lws"), "other scene"));
+    run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, other, QStringLiteral("other.lws"), run.profile());
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             (QStringList{QStringLiteral("folder.vul.korvo-partial.zip"), QStringLiteral("linked.vul.korvo-partial.7z"),
+                          QStringLiteral("other.vul")}));
+    QCOMPARE(readFile(precious), QByteArray("precious"));
+}
+
 // What changes in the project while 7za packs it: 7za may have packed it half or
 // not at all, or followed a new link into the base directory and packed the
 // login and password. The project walked again once 7za has ended names the
@@ -534,6 +586,14 @@ void ArchiveIntegrityTest::changedWhileSevenZipRuns_data()
                                   << QStringLiteral("objects/ship.lwo");
     QTest::newRow("named pipe made") << QByteArray("mkfifo \"$KORVO_PROJECT/images/pipe\"")
                                      << QStringLiteral("images/pipe");
+    // A render or a sync tool writing into the project: the size alone does not tell.
+    QTest::newRow("file rewritten in place at the same size")
+        << QByteArray("head -c 4000 /dev/zero 1<> \"$KORVO_PROJECT/objects/ship.lwo\"")
+        << QStringLiteral("objects/ship.lwo");
+    QTest::newRow("file replaced by another of the same size")
+        << QByteArray("head -c 4000 /dev/zero > \"$KORVO_PROJECT/new\" && mv \"$KORVO_PROJECT/new\" "
+                      "\"$KORVO_PROJECT/objects/ship.lwo\"")
+        << QStringLiteral("objects/ship.lwo");
 }
 
 void ArchiveIntegrityTest::changedWhileSevenZipRuns()
@@ -567,6 +627,51 @@ void ArchiveIntegrityTest::changedWhileSevenZipRuns()
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(run.ts.opener.opened.isEmpty());
     QCOMPARE(snapshot(run.outside), outsideBefore);
+}
+
+// A named pipe made in the project as 7za starts its walk: the zip run opens it
+// and waits for a writer for ever, ignoring SIGTERM. It is stopped once it does
+// no work, and the run fails under either answer; nothing is called ready.
+void ArchiveIntegrityTest::pipeMadeWhileSevenZipRuns_data()
+{
+    QTest::addColumn<Answer>("compression");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("7z, maximum compression")
+        << Answer::Yes
+        << QStringLiteral(
+               "The project changed on disk while 7za was packing it, so the archive may not hold it as it is:");
+    QTest::newRow("zip, maximum speed")
+        << Answer::No
+        << QStringLiteral("7za stopped working (no processor time, nothing read or written) and was stopped:");
+}
+
+void ArchiveIntegrityTest::pipeMadeWhileSevenZipRuns()
+{
+    QFETCH(Answer, compression);
+    QFETCH(QString, said);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    const QByteArray project = QFile::encodeName(run.project.chopped(1));
+    QVERIFY(installStandIn(run, "KORVO_BASE='" + QFile::encodeName(run.base()) + "'; KORVO_PROJECT='" + project +
+                                    "'\n[ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ] && { : > "
+                                    "\"$KORVO_BASE/changed\"; mkfifo \"$KORVO_PROJECT/images/pipe\"; }"));
+    const QMap<QString, QByteArray> outsideBefore = snapshot(run.outside);
+
+    run.expectQuestion(compression);
+    run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
+    QVERIFY2(run.boxLines().contains(said), qPrintable(run.boxLines().join(u'\n')));
+    QVERIFY(!run.boxLines().contains(QStringLiteral("Your project is now ready to render!")));
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(run.ts.opener.opened.isEmpty());
+    QCOMPARE(snapshot(run.outside), outsideBefore);
+    // No 7za is left waiting on the pipe.
+    QVERIFY(!sevenZipRunsFrom(sevenZipProgram()));
 }
 
 // A file added from outside the project changes while 7za packs: the archive is not sent on.
@@ -712,6 +817,56 @@ void ArchiveIntegrityTest::secondPreparationWaits()
 
     QVERIFY(first.waitForFinished(120000));
     QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
+    QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
+}
+
+// Whatever is planted at the lock file's name (a pipe, a folder, a file the
+// user cannot open), two programs never prepare at once: the second says so
+// and deletes nothing, and the first ends with its whole archive.
+void ArchiveIntegrityTest::lockNamePlanted_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("user");
+
+    QTest::newRow("named pipe") << QStringLiteral("pipe") << QString();
+    QTest::newRow("folder") << QStringLiteral("folder") << QString();
+    QTest::newRow("file the user cannot open") << QStringLiteral("unreadable") << QStringLiteral("65534");
+}
+
+void ArchiveIntegrityTest::lockNamePlanted()
+{
+    QFETCH(QString, planted);
+    QFETCH(QString, user);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    QVERIFY(run.addSlowScene());
+    const QString lock = run.base() + QStringLiteral("/KORVObinder.lock");
+    if (planted == u"pipe")
+        QVERIFY(::mkfifo(QFile::encodeName(lock).constData(), 0666) == 0);
+    else if (planted == u"folder")
+        QVERIFY(QDir().mkpath(lock + QStringLiteral("/inside")));
+    else
+        QVERIFY(writeFile(lock, "") && QFile::setPermissions(lock, QFileDevice::Permissions()));
+    if (!user.isEmpty()) {
+        // Everything of the run open to the other user, but the planted file.
+        QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"),
+                                                             run.ts.scratch() + QStringLiteral("/..")}),
+                 0);
+        QVERIFY(QFile::setPermissions(lock, QFileDevice::Permissions()));
+    }
+
+    QProcess first;
+    QVERIFY(run.startPreparationChild(first, user));
+    const QString partial = run.archive(maximumPartial);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QProcess second;
+    QVERIFY(run.startPreparationChild(second, user, true));
+    QVERIFY(second.waitForFinished(120000));
+    QCOMPARE(second.exitCode(), 0);
+    QVERIFY(first.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
 }

@@ -20,6 +20,9 @@ Platform::AppContext testContext(const QString &baseDirectory)
     context.localUpdateHost = QStringLiteral("localhost");
     context.updatePort = 6789;
     context.updateLimits = {15000, 30000, 60000};
+    // Shorter than the program's, so that a stuck 7za fails a row in seconds;
+    // every real 7za of the tests runs under it, and none may be called stuck.
+    context.sevenZipStallMilliseconds = 4000;
     return context;
 }
 

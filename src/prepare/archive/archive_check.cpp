@@ -22,6 +22,7 @@ ArchiveCheck checkArchive(const QString &sevenZip, const QString &archive, const
                      .arguments = {Switch::listCommand.toString(), Switch::technicalListingSwitch.toString(), archive},
                      .workingDirectory = {},
                      .output = [&](const QByteArray &output) { reader.feed(output); },
+                     .stallLimitMilliseconds = watch.stallLimitMilliseconds,
                      .environment = {listingTimeZone}},
                     watch);
     ArchiveCheck check;

@@ -73,7 +73,8 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
                                           watch.showProgress(value);
                                           shown = value;
                                       }
-                                  }},
+                                  },
+                              .stallLimitMilliseconds = watch.stallLimitMilliseconds},
                              watch);
         if (!result.succeeded)
             break;

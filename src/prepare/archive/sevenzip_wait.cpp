@@ -1,6 +1,53 @@
 #include "sevenzip_wait.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
+
+namespace {
+
+// How often the work of 7za is looked at: reading it costs two small files of the system.
+constexpr int activitySampleMilliseconds = 250;
+
+// Tells a stuck 7za from a slow one: any output, processor time or byte read
+// or written is work, and only a 7za that does none for the whole limit is stuck.
+class StallWatch
+{
+public:
+    StallWatch(const Platform::ChildProcess &process, int limitMilliseconds)
+        : m_process(process)
+        , m_limitMilliseconds(limitMilliseconds)
+        , m_activity(process.activity())
+    {
+        m_sinceWork.start();
+        m_sinceSample.start();
+    }
+
+    void noteOutput() { m_sinceWork.restart(); }
+
+    bool isStuck()
+    {
+        if (m_limitMilliseconds == noTimeLimit || m_sinceSample.elapsed() < activitySampleMilliseconds)
+            return false;
+        m_sinceSample.restart();
+        const std::optional<quint64> activity = m_process.activity();
+        // Where the system does not tell, nothing is ever called stuck.
+        if (!activity || activity != m_activity) {
+            m_activity = activity;
+            m_sinceWork.restart();
+            return false;
+        }
+        return m_sinceWork.elapsed() >= m_limitMilliseconds;
+    }
+
+private:
+    const Platform::ChildProcess &m_process;
+    const int m_limitMilliseconds;
+    std::optional<quint64> m_activity;
+    QElapsedTimer m_sinceWork;
+    QElapsedTimer m_sinceSample;
+};
+
+} // namespace
 
 Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &watch)
 {
@@ -9,18 +56,23 @@ Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &wa
     if (!process.start(call.program, call.arguments, call.workingDirectory,
                        call.output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded, call.environment))
         return process.result();
+    StallWatch stall(process, call.stallLimitMilliseconds);
     if (call.meanwhile)
         call.meanwhile();
     auto follow = [&] {
-        if (call.output)
-            call.output(process.takeOutput());
+        if (!call.output)
+            return;
+        const QByteArray output = process.takeOutput();
+        if (!output.isEmpty())
+            stall.noteOutput();
+        call.output(output);
     };
     // Sleeps on the process and its output between repaints; what the user clicks meanwhile is thrown away.
     while (!process.waitForOutputOrEnd(repaintIntervalMilliseconds)) {
         follow();
         if (watch.keepWindowAlive)
             watch.keepWindowAlive();
-        if (deadline.hasExpired()) {
+        if (deadline.hasExpired() || stall.isStuck()) {
             process.stop();
             break;
         }

@@ -15,6 +15,8 @@ struct JobWatch
     // Moves the progress bar, 0 to progressMaximum.
     std::function<void(int)> showProgress;
     int progressMaximum = 100;
+    // How long a 7za that packs, adds or lists may do no work at all before it is stopped.
+    int stallLimitMilliseconds = -1;
 };
 
 // How long one wait on 7za, or on other work of a preparation, lasts at most
@@ -34,6 +36,11 @@ struct SevenZipCall
     std::function<void(const QByteArray &)> output = {};
     // A 7za still running after this long is stopped, its result `timedOut`.
     int timeLimitMilliseconds = noTimeLimit;
+    // A 7za that writes nothing, uses no processor time and reads and writes
+    // no byte for this long is stuck (on a named pipe it opened, a disk that no
+    // longer answers) and is stopped, its result `timedOut`. Slow work never
+    // stops: a slow disk still reads, a large file still takes processor time.
+    int stallLimitMilliseconds = noTimeLimit;
     // Set in 7za's environment, "NAME=value" each.
     QStringList environment = {};
     // Work of the program's own, done once while 7za runs.
