@@ -131,7 +131,9 @@ void claimedRanges(const char *what, const QString &project, const QByteArray &s
                 peakMegabytes() - baseline, static_cast<long long>(findings.total), static_cast<long long>(added));
 }
 
-// Many names over one folder of frames outside the project: each frame is judged once, not once a name.
+// Many names over one folder of frames outside the project: each frame is
+// judged once, not once a name. The clips' ranges and the markers' spellings
+// differ, so that no reader takes two of them for one.
 void outsideFolderProjects(const QString &root, double baseline)
 {
     const QString base = root + QStringLiteral("/base");
@@ -143,7 +145,7 @@ void outsideFolderProjects(const QString &root, double baseline)
     const QString clips = root + QStringLiteral("/outside_clip_project/");
     QByteArray chunks;
     for (int clip = 0; clip < 200; ++clip)
-        chunks += sequenceClip2(quint32(clip + 1), 1, 32767, clipFrames.toUtf8() + "f_");
+        chunks += sequenceClip2(quint32(clip + 1), qint16(1 + clip), 32767, clipFrames.toUtf8() + "f_");
     const QByteArray object = iffForm("LWO2", chunks);
     writeFile(clips + QStringLiteral("objects/clips.lwo"), object);
     const QByteArray what = "object of 200 ISEQ clips (" + QByteArray::number(object.size()) +
@@ -156,7 +158,7 @@ void outsideFolderProjects(const QString &root, double baseline)
         writeFile(markerFrames + QStringLiteral("g_%1.png").arg(frame), "g");
     QByteArray scene = "LWSC\n5\nPlugin EnvironmentHandler 1 Sky\n";
     for (int marker = 0; marker < 100; ++marker)
-        scene += "\"" + markerFrames.toUtf8() + "g_ (sequence)\"\n";
+        scene += "\"" + markerFrames.toUtf8() + QByteArray("./").repeated(marker) + "g_ (sequence)\"\n";
     claimedRanges("100 markers over an outside folder of 20000 frames",
                   root + QStringLiteral("/outside_marker_project/"), scene + "EndPlugin\n", baseline, base);
 }

@@ -55,6 +55,15 @@ QList<qint64> FrameFolders::allNumbersOf(const QString &folder, const QString &n
 
 QList<ImageSequence::Frame> FrameFolders::framesOf(const QString &folder, const QString &base)
 {
+    const QString key = folder + u'\n' + base;
+    auto known = m_frames.constFind(key);
+    if (known == m_frames.cend())
+        known = m_frames.insert(key, allFramesOf(folder, base));
+    return *known;
+}
+
+QList<ImageSequence::Frame> FrameFolders::allFramesOf(const QString &folder, const QString &base)
+{
     QList<ImageSequence::Frame> frames;
     for (const QString &name : namesStartingWith(folder, base)) {
         std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(base, name);

@@ -25,10 +25,12 @@ public:
     QList<ImageSequence::Frame> framesOf(const QString &folder, const QString &base);
 
 private:
+    QList<ImageSequence::Frame> allFramesOf(const QString &folder, const QString &base);
     QList<qint64> allNumbersOf(const QString &folder, const QString &namePrefix, int digits, const QString &suffix);
     // The names in the folder (sub-folders left out) that start with `prefix`.
     QStringList namesStartingWith(const QString &folder, const QString &prefix);
 
     QHash<QString, QStringList> m_listings;
     QHash<QString, QList<qint64>> m_numbers;
+    QHash<QString, QList<ImageSequence::Frame>> m_frames;
 };
