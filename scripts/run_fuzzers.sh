@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the readers of outside bytes (clang, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time from its
-# seeds: the example project's scene and object, the object seeds, 7za's
+# seeds: the example project's scene and object, the object seeds, names that climb and follow links, 7za's
 # recorded progress and a listing the real 7za makes. A finding fails the run
 # and leaves its input in build/fuzz/findings.
 # Usage: scripts/run_fuzzers.sh [seconds per target]
@@ -12,14 +12,16 @@ build=build/fuzz
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVO_BUILD_FUZZERS=ON -DKORVO_BUILD_TESTS=OFF \
     -DKORVO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_object_rewriter fuzz_sevenzip_progress fuzz_archive_listing
+cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_object_rewriter fuzz_written_names \
+    fuzz_sevenzip_progress fuzz_archive_listing
 
 # Fresh corpora from the seeds each run: what a run found grows its own copy only.
 corpus=$build/corpus
 rm -rf "$corpus" "$build/findings"
-mkdir -p "$corpus/scene" "$corpus/object" "$corpus/progress" "$corpus/listing" "$build/findings"
+mkdir -p "$corpus/scene" "$corpus/object" "$corpus/names" "$corpus/progress" "$corpus/listing" "$build/findings"
 cp examples/lightwave_project/scenes/*.lws fuzz/seeds/scene/* "$corpus/scene/"
 cp examples/lightwave_project/objects/*.lwo fuzz/seeds/object/* "$corpus/object/"
+cp fuzz/seeds/names/* "$corpus/names/"
 cp tests/prepare/archive/progress_recordings/* "$corpus/progress/"
 sevenzip=$(command -v 7za || command -v 7zz)
 rm -f "$build/example.7z"
@@ -45,5 +47,6 @@ run() {
 run fuzz_scene_files "$corpus/scene" -max_len=65536
 run fuzz_object_clips "$corpus/object" -dict=fuzz/object_clips.dict
 run fuzz_object_rewriter "$corpus/object" -dict=fuzz/object_clips.dict
+run fuzz_written_names "$corpus/names" -max_len=4096
 run fuzz_sevenzip_progress "$corpus/progress"
 run fuzz_archive_listing "$corpus/listing" -max_len=65536

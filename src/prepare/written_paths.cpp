@@ -79,7 +79,8 @@ Resolver::Resolver(const QString &projectDirectory, const QString &volumesFolder
 
 std::optional<Place> Resolver::resolve(const QString &written)
 {
-    const QString path = joined(m_projectText, m_volumesText, written);
+    // The system would read a name only up to a zero character: another file than the one written.
+    const QString path = written.contains(QChar(0)) ? QString() : joined(m_projectText, m_volumesText, written);
     if (path.isEmpty())
         return std::nullopt;
     const qsizetype slash = path.lastIndexOf(u'/');

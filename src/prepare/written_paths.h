@@ -40,7 +40,8 @@ public:
     Resolver(const QString &projectDirectory, const QString &volumesFolder);
 
     // None when the name leads nowhere on this computer: a Windows path, a
-    // volume without a volumes folder, a folder that is not there. A volume
+    // volume without a volumes folder, a folder that is not there, a name with
+    // a zero character. A volume
     // path never counts as in the project: LightWave on the farm cannot follow it.
     std::optional<Place> resolve(const QString &written);
 

@@ -1,0 +1,117 @@
+// Any bytes as the names a scene writes (one a line), resolved against a
+// small world of real folders, links and files: every file found outside the
+// project gets an archive name inside the additions' folder with no empty,
+// "." or ".." part, and laying the additions out writes nothing anywhere but
+// below the scratch folder's additions.
+
+#include "platform/files.h"
+#include "platform/folder_writer.h"
+#include "prepare/archive_additions.h"
+#include "prepare/outside_files.h"
+#include "prepare/written_paths.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+struct World
+{
+    QTemporaryDir root;
+    QString project;
+    QString base;
+    QString volumes;
+    QString scene;
+};
+
+World *world = nullptr;
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(path.left(path.lastIndexOf(u'/')));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::abort();
+}
+
+// Every entry below the world's root but the additions laid out, links by their target.
+QMap<QString, QByteArray> everything()
+{
+    QMap<QString, QByteArray> entries;
+    const QString additions = world->base + QStringLiteral("/temp/additions");
+    QDirIterator it(world->root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path == additions || path.startsWith(additions + u'/'))
+            continue;
+        const QFileInfo info = it.fileInfo();
+        QFile file(path);
+        entries.insert(path, info.isSymLink()                 ? QFile::encodeName(info.symLinkTarget())
+                             : info.isDir()                   ? QByteArray("<dir>")
+                             : file.open(QIODevice::ReadOnly) ? file.readAll()
+                                                              : QByteArray("?"));
+    }
+    return entries;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    world = new World;
+    const QString root = world->root.path();
+    world->project = root + QStringLiteral("/work/project");
+    world->base = root + QStringLiteral("/KORVObinder");
+    world->volumes = root + QStringLiteral("/Volumes");
+    world->scene = world->project + QStringLiteral("/scenes/shot.lws");
+    write(world->scene, "LWSC\n5\n");
+    write(world->base + QStringLiteral("/KORVObinder.ini"), "login");
+    write(root + QStringLiteral("/work/lib/sky.png"), "sky");
+    write(root + QStringLiteral("/work/lib/Tex/A.png"), "A");
+    write(root + QStringLiteral("/work/lib/tex/a.png"), "a");
+    write(root + QStringLiteral("/work/lib/deep/b/y.png"), "y");
+    write(root + QStringLiteral("/x.png"), "x");
+    QDir().mkpath(world->volumes + QStringLiteral("/Lib"));
+    QDir().mkpath(world->base + QStringLiteral("/temp"));
+    QFile::link(root + QStringLiteral("/work/lib/deep/a"), root + QStringLiteral("/work/lib/lnk"));
+    QDir().mkpath(root + QStringLiteral("/work/lib/deep/a"));
+    QFile::link(world->base + QStringLiteral("/KORVObinder.ini"), root + QStringLiteral("/work/lib/login.png"));
+    QFile::link(root + QStringLiteral("/work"), world->volumes + QStringLiteral("/Work"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    const QMap<QString, QByteArray> before = everything();
+    WrittenPaths::Resolver resolver(world->project, world->volumes);
+    OutsideFiles::Collector collector(world->project, world->volumes, world->base, world->scene);
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QString written = QFile::decodeName(line);
+        const std::optional<WrittenPaths::Place> place = resolver.resolve(written);
+        if (!place || place->inProject)
+            continue;
+        if (const std::optional<OutsideFiles::OutsideFile> file = collector.judge(*place))
+            collector.addFile(*file, written, world->scene, QStringLiteral("scenes/shot.lws"));
+    }
+    const OutsideFiles::Additions additions = collector.take();
+    for (const OutsideFiles::AddedFile &file : additions.files) {
+        const QStringList parts = file.archiveName.split(u'/');
+        if (!Platform::Files::FolderWriter::isSafe(parts) || parts.constFirst() != additions.folder ||
+            file.source.startsWith(world->base + u'/'))
+            std::abort();
+    }
+    (void)ArchiveAdditions::stage(additions, world->base + QStringLiteral("/temp"));
+    ArchiveAdditions::remove(world->base + QStringLiteral("/temp"));
+    if (everything() != before)
+        std::abort();
+    return 0;
+}
