@@ -117,7 +117,7 @@ QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files, const QList<F
 
 // The additions laid out in the scratch folder and walked with the project's
 // rules, as 7za is about to read them.
-std::optional<Outcome::Outcome> stageAdditions(const Session &session, const OutsideFiles::Additions &additions,
+std::optional<Outcome::Failure> stageAdditions(const Session &session, const OutsideFiles::Additions &additions,
                                                Outcome::Packed &packed)
 {
     if (additions.isEmpty())
@@ -140,7 +140,7 @@ std::optional<Outcome::Outcome> stageAdditions(const Session &session, const Out
 // 7za of a kind that packs links as what they point to, the compression level,
 // the project walked as 7za is about to read it (links may have changed while
 // the questions were open), and the runs.
-Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &projectDirectory,
+Outcome::Packing compress(Session &session, PreparationLog &log, const QString &projectDirectory,
                           const QString &archivePath, const OutsideFiles::Additions &additions)
 {
     if (Files::fileSize(sevenZipPath(session)) <= 0)
@@ -162,7 +162,7 @@ Outcome::Outcome compress(Session &session, PreparationLog &log, const QString &
     const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, base);
     if (!before.packable())
         return Outcome::ProjectRefused{projectDirectory, before.problems};
-    if (std::optional<Outcome::Outcome> failed = stageAdditions(session, additions, packed))
+    if (std::optional<Outcome::Failure> failed = stageAdditions(session, additions, packed))
         return *std::move(failed);
 
     packed.partialName = partialName(archivePath, packed.level);
@@ -227,8 +227,8 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
 // base directory, a file grown) may be in the archive half, or not at all. Then
 // the archive read back once against the project and the log, and named as the
 // archive when whole.
-Outcome::Outcome finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
-                        const QString &projectDirectory, const QString &archivePath)
+Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
+                      const QString &projectDirectory, const QString &archivePath)
 {
     const QString &base = session.context.baseDirectory;
     ProjectScope::ProjectDescription after;
@@ -317,12 +317,15 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     removeEarlierArchives(archive);
     removeLeftPartialArchives(session);
-    Outcome::Outcome outcome = compress(session, log, projectDirectory, archive, additions);
+    const Outcome::Packing packing = compress(session, log, projectDirectory, archive, additions);
     log.addLine({});
-    if (const auto *packed = std::get_if<Outcome::Packed>(&outcome)) {
+    Outcome::Final outcome;
+    if (const auto *packed = std::get_if<Outcome::Packed>(&packing)) {
         ArchiveReport::writeSuccess(log, *packed, archive);
         outcome = finish(session, log, *packed, projectDirectory, archive);
         clearScratchDirectory(session);
+    } else {
+        outcome = std::get<Outcome::Failure>(packing);
     }
     ArchiveReport::report(session, log, outcome);
     // Whatever went wrong, no partial archive stays behind to be picked up, nor links to the customer's files.

@@ -99,8 +99,16 @@ struct Ready
     bool logAdded = false;
 };
 
-using Outcome = std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
-                             AdditionVanished, SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole,
-                             NotRenamed, Packed, Ready>;
+// Every way a run fails. The report visits each without a catch-all: a new
+// failure does not compile until it has its box and its lines.
+using Failure =
+    std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
+                 AdditionVanished, SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed>;
+
+// Where packing ends: the archive written under its partial name, or a failure.
+using Packing = std::variant<Packed, Failure>;
+
+// Where a run ends: the archive whole and final, or a failure.
+using Final = std::variant<Ready, Failure>;
 
 } // namespace ArchiveOutcome

@@ -65,7 +65,7 @@ QStringList checkFailure(const ArchiveCheck &check)
 }
 
 // The box that comes before the failure report, where the failure has one of its own.
-void showOwnBox(Session &session, const Outcome::Outcome &outcome)
+void showOwnBox(Session &session, const Outcome::Failure &failure)
 {
     std::visit(Overloaded{
                    [&](const Outcome::SevenZipMissing &) { Boxes::show(session.windows, Text::sevenZipMissing); },
@@ -73,16 +73,27 @@ void showOwnBox(Session &session, const Outcome::Outcome &outcome)
                    [&](const Outcome::ProjectRefused &refused) {
                        ProjectRefusal::show(session, refused.projectDirectory, refused.problems);
                    },
-                   [](const auto &) {},
+                   [](const Outcome::SevenZipNotStarted &) {},
+                   [](const Outcome::AdditionNotWritten &) {},
+                   [](const Outcome::AdditionVanished &) {},
+                   [](const Outcome::SevenZipFailed &) {},
+                   [](const Outcome::NothingWritten &) {},
+                   [](const Outcome::ProjectChanged &) {},
+                   [](const Outcome::ArchiveNotWhole &) {},
+                   [](const Outcome::NotRenamed &) {},
                },
-               outcome);
+               failure);
 }
 
-// Why the run failed, for the log; empty where the box said it.
-QStringList failureLines(const Outcome::Outcome &outcome)
+// Why the run failed, for the log; empty where the box said it, or where the
+// failure box alone says all there is.
+QStringList failureLines(const Outcome::Failure &failure)
 {
     return std::visit(
         Overloaded{
+            [](const Outcome::SevenZipMissing &) { return QStringList(); },
+            [](const Outcome::SevenZipUnknown &) { return QStringList(); },
+            [](const Outcome::ProjectRefused &) { return QStringList(); },
             [](const Outcome::SevenZipNotStarted &) { return QStringList{Text::sevenZipNotStarted.toString()}; },
             [](const Outcome::AdditionNotWritten &addition) {
                 const QStringView text =
@@ -93,13 +104,14 @@ QStringList failureLines(const Outcome::Outcome &outcome)
                 return QStringList{Text::additionVanished.toString().arg(vanished.source)};
             },
             [](const Outcome::SevenZipFailed &failed) { return sevenZipFailure(failed.result); },
+            [](const Outcome::NothingWritten &) { return QStringList(); },
             [](const Outcome::ProjectChanged &changed) {
                 return QStringList{Text::projectChanged.toString(), Text::changedEntry.toString().arg(changed.entry)};
             },
             [](const Outcome::ArchiveNotWhole &notWhole) { return checkFailure(notWhole.check); },
-            [](const auto &) { return QStringList(); },
+            [](const Outcome::NotRenamed &) { return QStringList(); },
         },
-        outcome);
+        failure);
 }
 
 } // namespace
@@ -109,18 +121,22 @@ void writeSuccess(PreparationLog &log, const Outcome::Packed &packed, const QStr
     log.reportSuccess(packed.elapsedMilliseconds / 1000, archivePath, Platform::Files::fileSize(packed.partialName));
 }
 
-void report(Session &session, PreparationLog &log, const Outcome::Outcome &outcome)
+void report(Session &session, PreparationLog &log, const Outcome::Final &outcome)
 {
-    if (const auto *ready = std::get_if<Outcome::Ready>(&outcome)) {
-        showReady(session, log);
-        if (ready->logAdded)
-            (void)Platform::Files::deleteFile(log.filePath()); // a log left behind is made anew next time
-        else
-            log.reportLogNotAdded();
-        return;
-    }
-    showOwnBox(session, outcome);
-    reportFailure(session, log, failureLines(outcome));
+    std::visit(Overloaded{
+                   [&](const Outcome::Ready &ready) {
+                       showReady(session, log);
+                       if (ready.logAdded)
+                           (void)Platform::Files::deleteFile(log.filePath()); // a log left behind is made anew
+                       else
+                           log.reportLogNotAdded();
+                   },
+                   [&](const Outcome::Failure &failure) {
+                       showOwnBox(session, failure);
+                       reportFailure(session, log, failureLines(failure));
+                   },
+               },
+               outcome);
 }
 
 void reportFailure(Session &session, PreparationLog &log, const QStringList &lines)

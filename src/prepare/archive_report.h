@@ -17,7 +17,7 @@ namespace ArchiveReport {
 void writeSuccess(PreparationLog &log, const ArchiveOutcome::Packed &packed, const QString &archivePath);
 
 // Reports a final outcome (anything but Packed).
-void report(Session &session, PreparationLog &log, const ArchiveOutcome::Outcome &outcome);
+void report(Session &session, PreparationLog &log, const ArchiveOutcome::Final &outcome);
 
 // The failure: `lines` say why, then the failure report, the error log and the compression error box.
 void reportFailure(Session &session, PreparationLog &log, const QStringList &lines);
