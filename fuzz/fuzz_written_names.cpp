@@ -6,9 +6,9 @@
 
 #include "platform/files.h"
 #include "platform/folder_writer.h"
-#include "prepare/archive_additions.h"
-#include "prepare/outside_files.h"
-#include "prepare/written_paths.h"
+#include "prepare/pack/archive_additions.h"
+#include "prepare/plan/outside_files.h"
+#include "prepare/plan/written_paths.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "base/session.h"
 #include "links/web_actions.h"
-#include "prepare/project_check.h"
+#include "prepare/check/project_check.h"
 #include "update/update_client.h"
 
 Actions standardActions()

@@ -19,8 +19,8 @@
 //   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds [frames]]]]]
 //   (default 4 objects of 512 MB, 1000 images each, 9 rounds, 100000 frames)
 
-#include "prepare/missing_files.h"
-#include "prepare/outside_files.h"
+#include "prepare/plan/missing_files.h"
+#include "prepare/plan/outside_files.h"
 
 #include <QCoreApplication>
 #include <QDir>

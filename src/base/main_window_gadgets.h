@@ -1,9 +1,5 @@
 #pragma once
 
-#include <memory>
-
-class MainWindowPort;
-
 namespace Platform {
 class WindowSystem;
 }
@@ -40,8 +36,5 @@ constexpr int ProgressMaximum = 60;
 // Disables (enables) every button except `keptButton` and "Updates".
 void setBusy(Platform::WindowSystem &windows, int keptButton);
 void clearBusy(Platform::WindowSystem &windows, int keptButton);
-
-// The port the preparation gets through the session, over `windows`.
-std::unique_ptr<MainWindowPort> preparationPort(Platform::WindowSystem &windows);
 
 } // namespace MainWindow

@@ -3,7 +3,7 @@
 #include "base/boxes.h"
 #include "base/session.h"
 #include "platform/window_system.h"
-#include "settings.h"
+#include "settings_file.h"
 #include "shell_messages.h"
 
 namespace AccountSetup {

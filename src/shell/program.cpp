@@ -10,7 +10,7 @@
 #include "main_window.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
-#include "settings.h"
+#include "settings_file.h"
 #include "shell_messages.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // running and to say so:
 //   preparation_child <base directory> <project directory> <scene name> [waits]
 
-#include "prepare/archive_builder.h"
+#include "prepare/pack/archive_builder.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
 #include "shell/main_window.h"

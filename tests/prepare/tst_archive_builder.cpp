@@ -2,7 +2,7 @@
 // archive holds, the log lines and the window's state around the run.
 
 #include "archive_run.h"
-#include "prepare/archive_builder.h"
+#include "prepare/pack/archive_builder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 
 #include "archive_run.h"
 #include "observed_run.h"
-#include "prepare/archive_builder.h"
+#include "prepare/pack/archive_builder.h"
 #include "recording_opener.h"
 #include "scripted_window_system.h"
 

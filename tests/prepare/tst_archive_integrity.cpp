@@ -10,7 +10,7 @@
 #include "prepare/archive/archive_comparison.h"
 #include "prepare/archive/archive_listing.h"
 #include "prepare/archive/sevenzip_kind.h"
-#include "prepare/archive_builder.h"
+#include "prepare/pack/archive_builder.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -9,7 +9,7 @@
 
 #include "archive_run.h"
 #include "preparation_script.h"
-#include "prepare/project_check.h"
+#include "prepare/check/project_check.h"
 #include "special_entries.h"
 
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "preparation_script.h"
-#include "prepare/lightwave_requirements.h"
-#include "prepare/project_check.h"
+#include "prepare/check/lightwave_requirements.h"
+#include "prepare/check/project_check.h"
 
 #include <QTest>
 

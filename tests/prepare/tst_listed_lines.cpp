@@ -1,4 +1,4 @@
-#include "prepare/listed_lines.h"
+#include "prepare/plan/listed_lines.h"
 
 #include <QTest>
 

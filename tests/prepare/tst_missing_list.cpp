@@ -3,7 +3,7 @@
 // runs so that a range of a million frames costs no more than one of ten. A
 // frame and the same name written out in full are one file.
 
-#include "prepare/missing_list.h"
+#include "prepare/plan/missing_list.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 #include "archive_run.h"
 #include "lightwave_fixtures.h"
 #include "preparation_script.h"
-#include "prepare/missing_files.h"
-#include "prepare/project_check.h"
+#include "prepare/check/project_check.h"
+#include "prepare/plan/missing_files.h"
 
 #include <QDirIterator>
 #include <QProcess>

@@ -2,8 +2,8 @@
 // exact lines that box and file receive for each report.
 
 #include "archive_run.h"
-#include "prepare/archive_report.h"
-#include "prepare/preparation_log.h"
+#include "prepare/pack/archive_report.h"
+#include "prepare/pack/preparation_log.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "preparation_script.h"
-#include "prepare/project_check.h"
+#include "prepare/check/project_check.h"
 
 #include <QTest>
 

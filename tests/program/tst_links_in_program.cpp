@@ -1,5 +1,5 @@
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "standard_actions.h"
 #include "test_session.h"
 

@@ -1,7 +1,7 @@
 #include "background_update_server.h"
 #include "program_context.h"
 #include "shell/program.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "standard_actions.h"
 #include "test_session.h"
 

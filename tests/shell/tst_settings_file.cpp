@@ -1,6 +1,6 @@
 #include "scripted_window_system.h"
 #include "shell/credential_block.h"
-#include "shell/settings.h"
+#include "shell/settings_file.h"
 #include "test_session.h"
 
 #include <QDir>

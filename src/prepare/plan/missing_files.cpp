@@ -1,13 +1,8 @@
 #include "missing_files.h"
 
-#include "archive/sevenzip_wait.h"
 #include "base/boxes.h"
 #include "base/session.h"
 #include "frame_folders.h"
-#include "lightwave/lightwave_object_clips.h"
-#include "lightwave/lightwave_scene_files.h"
-#include "lightwave/reader_problems.h"
-#include "lightwave/unique_list.h"
 #include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "outside_files_messages.h"
@@ -15,6 +10,11 @@
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
+#include "prepare/archive/sevenzip_wait.h"
+#include "prepare/lightwave/lightwave_object_clips.h"
+#include "prepare/lightwave/lightwave_scene_files.h"
+#include "prepare/lightwave/reader_problems.h"
+#include "prepare/lightwave/unique_list.h"
 #include "written_paths.h"
 
 #include <QDir>

@@ -1,12 +1,12 @@
 #include "archive_additions.h"
 
-#include "lightwave/lightwave_object_clips.h"
-#include "lightwave/lightwave_scene_files.h"
-#include "lightwave/object_rewriter.h"
-#include "lightwave/scene_rewriter.h"
 #include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/folder_writer.h"
+#include "prepare/lightwave/lightwave_object_clips.h"
+#include "prepare/lightwave/lightwave_scene_files.h"
+#include "prepare/lightwave/object_rewriter.h"
+#include "prepare/lightwave/scene_rewriter.h"
 
 #include <QIODevice>
 #include <algorithm>

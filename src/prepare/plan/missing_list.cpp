@@ -1,6 +1,6 @@
 #include "missing_list.h"
 
-#include "lightwave/image_sequence.h"
+#include "prepare/lightwave/image_sequence.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "archive/archive_check.h"
-#include "archive/compression_level.h"
 #include "platform/process.h"
-#include "project_scope.h"
+#include "prepare/archive/archive_check.h"
+#include "prepare/archive/compression_level.h"
+#include "prepare/check/project_scope.h"
 
 #include <QList>
 #include <QString>

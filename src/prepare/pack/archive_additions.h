@@ -1,6 +1,6 @@
 #pragma once
 
-#include "outside_files.h"
+#include "prepare/plan/outside_files.h"
 
 #include <QString>
 #include <optional>

@@ -1,10 +1,5 @@
 #include "archive_builder.h"
 
-#include "archive/archive_check.h"
-#include "archive/compression_job.h"
-#include "archive/compression_level.h"
-#include "archive/sevenzip_kind.h"
-#include "archive/sevenzip_switches.h"
 #include "archive_additions.h"
 #include "archive_messages.h"
 #include "archive_outcome.h"
@@ -13,14 +8,19 @@
 #include "base/base_directory.h"
 #include "base/session.h"
 #include "base/text_helpers.h"
-#include "farm_name_length.h"
 #include "platform/clock.h"
 #include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
 #include "preparation_log.h"
-#include "project_scope.h"
+#include "prepare/archive/archive_check.h"
+#include "prepare/archive/compression_job.h"
+#include "prepare/archive/compression_level.h"
+#include "prepare/archive/sevenzip_kind.h"
+#include "prepare/archive/sevenzip_switches.h"
+#include "prepare/check/farm_name_length.h"
+#include "prepare/check/project_scope.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "base/session.h"
 #include "check_messages.h"
-#include "listed_lines.h"
 #include "platform/desktop_opener.h"
+#include "prepare/plan/listed_lines.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,11 +3,11 @@
 #include "archive_messages.h"
 #include "base/base_directory.h"
 #include "base/session.h"
-#include "listed_lines.h"
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "preparation_log.h"
-#include "project_refusal.h"
+#include "prepare/check/project_refusal.h"
+#include "prepare/plan/listed_lines.h"
 
 namespace Text = ArchiveMessages;
 namespace Outcome = ArchiveOutcome;

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "settings_file.h"
 
 #include "base/base_directory.h"
 #include "base/boxes.h"

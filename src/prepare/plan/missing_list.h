@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lightwave/image_sequence.h"
+#include "prepare/lightwave/image_sequence.h"
 
 #include <QHash>
 #include <QList>
