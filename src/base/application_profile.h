@@ -23,6 +23,15 @@ struct WebPageSet
     WebPage estimate;
 };
 
+namespace PreFlight {
+// The checks of an application beyond the common ones (prepare/check/pre_flight.h).
+enum class Kind
+{
+    None,
+    Lightwave,
+};
+} // namespace PreFlight
+
 // The constant record of one 3D application. Every per-application rule of the
 // program is a field here, so that an application is one row of the table.
 struct ApplicationProfile
@@ -44,8 +53,8 @@ struct ApplicationProfile
     QStringView ignoredScenePrefix{};
     // Removed from the scene file's name before any other rename; empty for none.
     QStringView removedSceneText{};
-    // Whether the LightWave requirements are checked before packing.
-    bool lightwaveRequirements = false;
+    // What is checked and read of the project beyond the common checks before packing.
+    PreFlight::Kind preFlight = PreFlight::Kind::None;
     WebPageSet pages{};
 };
 
@@ -74,7 +83,7 @@ inline constexpr std::array<ApplicationProfile, 4> applicationProfiles{{
      .inScenesSubdirectory = true,
      .archiveExtension = u".vul",
      .checklistFile = u"/Checklist_Lightwave.txt",
-     .lightwaveRequirements = true,
+     .preFlight = PreFlight::Kind::Lightwave,
      .pages = {{u"https", u"/en/estimate-the-rendering-time/lightwave"},
                {u"https", u"/en/rendering/lightwave"},
                {u"https", u"/en/renderfarm/prices"},

@@ -2,13 +2,12 @@
 
 #include "base/session.h"
 #include "check_messages.h"
-#include "lightwave_requirements.h"
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
+#include "pre_flight.h"
 #include "prepare/pack/archive_builder.h"
-#include "prepare/plan/missing_files.h"
 #include "project_layout.h"
 #include "project_refusal.h"
 #include "project_scope.h"
@@ -201,18 +200,14 @@ void prepareProject(Session &session)
     QString sceneName = scan.sceneName;
     if (!SceneName::normalise(session, projectDirectory, profile, sceneName))
         return;
-    MissingFiles::LogNotes missingFilesLog;
-    OutsideFiles::Additions additions;
-    if (profile.lightwaveRequirements &&
-        (!LightwaveRequirements::check(session, projectDirectory) ||
-         !MissingFiles::confirm(session, projectDirectory,
-                                ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + sceneName,
-                                missingFilesLog, additions)))
+    PreFlight::Result preFlight;
+    if (!PreFlight::run(profile.preFlight, session, projectDirectory,
+                        ProjectLayout::sceneFolderPrefix(projectDirectory, profile) + sceneName, preFlight))
         return;
     if (oddEntriesAreRefused(session, projectDirectory, description))
         return;
-    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, missingFilesLog.lines,
-                                 missingFilesLog.fileLines, additions);
+    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, preFlight.notes.lines,
+                                 preFlight.notes.fileLines, preFlight.additions);
 }
 
 } // namespace ProjectCheck
