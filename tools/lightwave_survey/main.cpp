@@ -1,15 +1,19 @@
 // lightwave-survey <file or folder>...
+// lightwave-survey --plan <project directory> <scene file> [volumes folder [base directory]]
 //
 // Prints, for each LightWave scene (.lws) and object (.lwo) found, the files it
 // names as the missing-files check reads them ("object:", "sequence:" and
 // "range:" mark the kinds), or why it cannot be read; then the counts. Each
 // readable file is also rewritten with every name moved below "R/" and read
 // back: a copy that does not read back with exactly those names is reported.
+// With --plan, prints what a preparation of the project would plan instead,
+// as a dry run (project_plan.h).
 
 #include "prepare/lightwave/lightwave_object_clips.h"
 #include "prepare/lightwave/lightwave_scene_files.h"
 #include "prepare/lightwave/object_rewriter.h"
 #include "prepare/lightwave/scene_rewriter.h"
+#include "project_plan.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -132,8 +136,17 @@ void survey(const QString &path, Counts &counts)
 int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.value(0) == u"--plan") {
+        if (arguments.size() < 3) {
+            std::fprintf(stderr, "lightwave-survey --plan <project directory> <scene file> [volumes [base]]\n");
+            return 2;
+        }
+        printProjectPlan(arguments.at(1), arguments.at(2), arguments.value(3), arguments.value(4));
+        return 0;
+    }
     Counts counts;
-    for (const QString &argument : QCoreApplication::arguments().mid(1)) {
+    for (const QString &argument : arguments) {
         if (!QFileInfo(argument).isDir()) {
             survey(argument, counts);
             continue;
