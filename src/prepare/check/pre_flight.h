@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/application_profile.h"
-#include "prepare/plan/missing_files.h"
+#include "prepare/plan/files_questions.h"
 #include "prepare/plan/outside_files.h"
 
 #include <QString>

@@ -89,6 +89,28 @@ void removeLeftPartialArchives(const Session &session)
                               u'*' + BaseDirectory::partialSuffix + u".*");
 }
 
+// Two programs preparing at once would delete each other's partial archive,
+// list file and log. The base directory itself is locked, and the lock file
+// beside it too where it can be (older versions lock only the file). False,
+// after the box that says why, when another program holds either, or when the
+// base directory cannot be locked: never a run without the lock.
+bool takeLocks(Session &session, Files::FileLock &folderLock, Files::FileLock &fileLock)
+{
+    using Lock = Files::FileLock::Outcome;
+    const QString &base = session.context.baseDirectory;
+    const Lock folder = folderLock.takeFolder(base);
+    const Lock file = folder == Lock::Taken ? fileLock.take(base + BaseDirectory::lockFile) : Lock::Unavailable;
+    if (folder == Lock::HeldElsewhere || file == Lock::HeldElsewhere) {
+        ArchiveReport::reportAnotherPreparation(session);
+        return false;
+    }
+    if (folder == Lock::Unavailable) {
+        ArchiveReport::reportNotLocked(session);
+        return false;
+    }
+    return true;
+}
+
 JobWatch jobWatch(Session &session, PreparationLog &log)
 {
     return {.keepWindowAlive = [&session] { session.windows.processPendingEvents(); },
@@ -284,23 +306,10 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
                   const ApplicationProfile &profile, const QStringList &startNotes, const QStringList &fileNotes,
                   const OutsideFiles::Additions &additions)
 {
-    // Two programs preparing at once would delete each other's partial archive, list file and log.
-    using Lock = Files::FileLock::Outcome;
     Files::FileLock folderLock;
     Files::FileLock fileLock;
-    const QString &base = session.context.baseDirectory;
-    const Lock folder = folderLock.takeFolder(base);
-    // Older versions lock only the lock file: it is taken too, where it can be.
-    const Lock file = folder == Lock::Taken ? fileLock.take(base + BaseDirectory::lockFile) : Lock::Unavailable;
-    if (folder == Lock::HeldElsewhere || file == Lock::HeldElsewhere) {
-        ArchiveReport::reportAnotherPreparation(session);
+    if (!takeLocks(session, folderLock, fileLock))
         return;
-    }
-    // Never a run without the lock: another program could delete this one's archive.
-    if (folder == Lock::Unavailable) {
-        ArchiveReport::reportNotLocked(session);
-        return;
-    }
     session.mainWindow->setBusy(true);
 
     PreparationLog log(session);

@@ -1,15 +1,11 @@
 #include "missing_files.h"
 
-#include "base/boxes.h"
-#include "base/session.h"
 #include "frame_folders.h"
 #include "listed_lines.h"
 #include "missing_files_messages.h"
-#include "outside_files_messages.h"
-#include "platform/file_links.h"
+#include "outside_frames.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "platform/window_system.h"
 #include "prepare/archive/sevenzip_wait.h"
 #include "prepare/lightwave/lightwave_object_clips.h"
 #include "prepare/lightwave/lightwave_scene_files.h"
@@ -20,9 +16,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIODevice>
-#include <QLocale>
-#include <algorithm>
-#include <limits>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -68,7 +61,12 @@ public:
         , m_outside(outside)
         , m_missing(listedAtMost)
         , m_missingWithoutCopies(listedAtMost)
-    {}
+    {
+        if (m_outside)
+            m_outsideFrames.emplace(*m_outside, m_folders, m_keepWindowAlive);
+    }
+    Check(const Check &) = delete;
+    Check &operator=(const Check &) = delete;
 
     // Lists the reference when it is neither in the project nor, when outside
     // files are collected, outside it, a sequence by the frames it lacks;
@@ -195,42 +193,9 @@ private:
             m_missingWithoutCopies.addFrames(key, first, last, naming.shown);
     }
 
-    // The frames of one name pattern in a folder outside the project that may
-    // be added, judged once however many ranges name them, and the ranges
-    // whose frames were added already.
-    struct OutsideFrames
-    {
-        QList<qint64> numbers;
-        QList<OutsideFiles::OutsideFile> files;
-        QList<ImageSequence::Run> added;
-    };
-
-    OutsideFrames &outsideFrames(const Place &place, const QString &namePrefix, const ImageSequence::Range &frames)
-    {
-        const QString key =
-            place.folder + u'\n' + namePrefix + u'\n' + QString::number(frames.digits) + u'\n' + frames.suffix;
-        auto known = m_outsideFrames.find(key);
-        if (known != m_outsideFrames.end())
-            return *known;
-        OutsideFrames found;
-        const qint64 lowest = std::numeric_limits<qint64>::min();
-        const qint64 highest = std::numeric_limits<qint64>::max();
-        for (const qint64 number :
-             m_folders.numbersOf(place.folder, namePrefix, frames.digits, frames.suffix, lowest, highest)) {
-            keepWindowAlive();
-            const QString name = ImageSequence::frameName(namePrefix, number, frames.digits, frames.suffix);
-            if (std::optional<OutsideFiles::OutsideFile> file = m_outside->judgeFrame({place.folder, name, false})) {
-                found.numbers.append(number);
-                found.files.append(std::move(*file));
-            }
-        }
-        return *m_outsideFrames.insert(key, std::move(found));
-    }
-
     // Every frame of the range must be there: those its folder lacks are listed.
     void checkRange(const ImageSequence::Range &frames, const Naming &naming)
     {
-        const QString &namedIn = naming.shown;
         const FrameKey key{frames.prefix, frames.digits, frames.suffix};
         const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
         const std::optional<Place> place = framePlace(firstName);
@@ -240,23 +205,11 @@ private:
         }
         // Without the copies, a sequence whose first frame lies outside is missing whole.
         if (place->outside && !naming.fromOutside)
-            m_missingWithoutCopies.addFrames(key, frames.first, frames.last, namedIn);
+            m_missingWithoutCopies.addFrames(key, frames.first, frames.last, naming.shown);
         // A suffix with a folder in it puts each frame in a folder of its own
         // (LightWave writes none such): each is looked at alone.
         if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
-            bool anyOutside = false;
-            for (qint64 number = frames.first; number <= frames.last; ++number) {
-                keepWindowAlive();
-                const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-                const FrameAt at = frameAt(name, naming);
-                if (at == FrameAt::Nowhere)
-                    m_missing.addFrames(key, number, number, namedIn);
-                if ((at == FrameAt::Nowhere || at == FrameAt::Outside) && !place->outside && !naming.fromOutside)
-                    m_missingWithoutCopies.addFrames(key, number, number, namedIn);
-                anyOutside = anyOutside || at == FrameAt::Outside;
-            }
-            if (anyOutside)
-                renameSequenceByPrefix(frames.prefix, naming);
+            checkFrameByFrame(frames, *place, naming);
             return;
         }
         // The name before the number, as the first frame's name in the folder has it.
@@ -271,59 +224,32 @@ private:
             return;
         }
         // Outside the project, a frame counts once a regular file of it may be added.
-        OutsideFrames &outside = outsideFrames(*place, namePrefix, frames);
-        const auto from = std::lower_bound(outside.numbers.cbegin(), outside.numbers.cend(), frames.first);
-        const auto to = std::upper_bound(from, outside.numbers.cend(), frames.last);
-        const QList<qint64> present(from, to);
-        const bool addedBefore = std::any_of(outside.added.cbegin(), outside.added.cend(), [&](const auto &run) {
-            return run.first <= frames.first && frames.last <= run.second;
-        });
-        if (!present.isEmpty() && !addedBefore) {
-            for (auto number = from; number != to; ++number) {
-                const qsizetype index = number - outside.numbers.cbegin();
-                m_outside->addFrame(outside.files.at(index),
-                                    ImageSequence::frameName(frames.prefix, *number, frames.digits, frames.suffix),
-                                    namedIn);
-            }
-            outside.added.append({frames.first, frames.last});
-        }
+        const QList<qint64> present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
         if (!present.isEmpty())
             m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
         for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
-            m_missing.addFrames(key, first, last, namedIn);
+            m_missing.addFrames(key, first, last, naming.shown);
     }
 
-    // A sequence whose frames lie each in a folder of its own is renamed by where its prefix leads.
-    void renameSequenceByPrefix(const QString &prefix, const Naming &naming)
+    // Each frame of the range looked at alone; the sequence renamed by where
+    // its prefix leads when a frame of it comes from outside.
+    void checkFrameByFrame(const ImageSequence::Range &frames, const Place &place, const Naming &naming)
     {
-        if (const std::optional<WrittenPaths::Place> place = m_resolver.resolve(prefix))
-            m_outside->renameSequence(naming.path, prefix, place->folder, place->name);
-    }
-
-    // The frames beside an older sequence marker outside the project that may be added, judged once.
-    struct MarkedFrames
-    {
-        QList<ImageSequence::Frame> frames;
-        QList<OutsideFiles::OutsideFile> files;
-        bool added = false;
-    };
-
-    MarkedFrames &markedFrames(const Place &place, const QList<ImageSequence::Frame> &frames)
-    {
-        const QString key = place.folder + u'\n' + place.name;
-        auto known = m_markedFrames.find(key);
-        if (known != m_markedFrames.end())
-            return *known;
-        MarkedFrames found;
-        for (const ImageSequence::Frame &frame : frames) {
+        const FrameKey key{frames.prefix, frames.digits, frames.suffix};
+        bool anyOutside = false;
+        for (qint64 number = frames.first; number <= frames.last; ++number) {
             keepWindowAlive();
-            const QString name = ImageSequence::frameName(place.name, frame.number, frame.digits, frame.suffix);
-            if (std::optional<OutsideFiles::OutsideFile> file = m_outside->judgeFrame({place.folder, name, false})) {
-                found.frames.append(frame);
-                found.files.append(std::move(*file));
-            }
+            const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
+            const FrameAt at = frameAt(name, naming);
+            if (at == FrameAt::Nowhere)
+                m_missing.addFrames(key, number, number, naming.shown);
+            if (at != FrameAt::Project && !place.outside && !naming.fromOutside)
+                m_missingWithoutCopies.addFrames(key, number, number, naming.shown);
+            anyOutside = anyOutside || at == FrameAt::Outside;
         }
-        return *m_markedFrames.insert(key, std::move(found));
+        const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_resolver.resolve(frames.prefix) : std::nullopt;
+        if (prefix)
+            m_outside->renameSequence(naming.path, frames.prefix, prefix->folder, prefix->name);
     }
 
     // Without a frame, or spread wider than a sequence can be, the sequence is
@@ -334,12 +260,11 @@ private:
         const QString &namedIn = naming.shown;
         const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
         const std::optional<Place> place = framePlace(base);
-        QList<ImageSequence::Frame> frames =
-            place ? m_folders.framesOf(place->folder, place->name) : QList<ImageSequence::Frame>();
+        const bool outside = place && place->outside;
         // Outside the project only regular files count; they are added once the frames make a sequence.
-        MarkedFrames *outside = place && place->outside ? &markedFrames(*place, frames) : nullptr;
-        if (outside)
-            frames = outside->frames;
+        const QList<ImageSequence::Frame> frames = !place    ? QList<ImageSequence::Frame>()
+                                                   : outside ? m_outsideFrames->markedFrames(place->folder, place->name)
+                                                             : m_folders.framesOf(place->folder, place->name);
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
         const MissingFile listedAsWritten{written, namedIn, false, {}};
         if (frames.isEmpty() || gaps.tooLong) {
@@ -349,12 +274,7 @@ private:
         if (outside) {
             if (!naming.fromOutside)
                 m_missingWithoutCopies.addFile(listedAsWritten);
-            for (qsizetype i = 0; !outside->added && i < outside->files.size(); ++i) {
-                const ImageSequence::Frame &frame = frames.at(i);
-                m_outside->addFrame(outside->files.at(i),
-                                    ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix), namedIn);
-            }
-            outside->added = true;
+            m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
             m_outside->renameSequence(naming.path, written, place->folder,
                                       place->name + LightwaveFiles::sequenceMarker);
         }
@@ -371,10 +291,10 @@ private:
     OutsideFiles::Collector *m_outside;
     QElapsedTimer m_sinceRepaint;
     FrameFolders m_folders;
+    const std::function<void()> m_keepWindowAlive = [this] { keepWindowAlive(); };
     MissingList m_missing;
     MissingList m_missingWithoutCopies;
-    QHash<QString, OutsideFrames> m_outsideFrames;
-    QHash<QString, MarkedFrames> m_markedFrames;
+    std::optional<OutsideFrames> m_outsideFrames;
 };
 
 } // namespace
@@ -447,81 +367,6 @@ QStringList listLines(const Findings &findings)
     if (findings.total > findings.first.size())
         lines.append(Text::andMore(findings.total - findings.first.size()));
     return lines;
-}
-
-namespace {
-
-QString megabytes(qint64 bytes, const QLocale &locale)
-{
-    QLocale plain = locale;
-    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
-    return plain.toString(double(bytes) / 1024.0 / 1024.0, 'f', 2);
-}
-
-// Asks whether copies of the files outside the project go into the archive.
-bool askForOutsideFiles(Session &session, const OutsideFiles::Additions &additions)
-{
-    namespace Outside = OutsideFilesMessages;
-    QStringList lines;
-    for (const OutsideFiles::AddedFile &file : additions.files)
-        lines.append(Text::namedIn(file.written, file.namedIn));
-    lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
-    const QStringList text = QStringList{Outside::head.toString()} + lines +
-                             QStringList{Outside::totalSize(megabytes(additions.totalSize(), session.context.locale)),
-                                         Outside::question.toString()};
-    return Boxes::askYes(session.windows, {Outside::title, text.join(u'\n')});
-}
-
-// What the log shows of the additions: each file with its name in the archive, each rewritten copy.
-QStringList additionLines(const OutsideFiles::Additions &additions)
-{
-    namespace Outside = OutsideFilesMessages;
-    QStringList lines{Outside::addedHead.toString()};
-    for (const OutsideFiles::AddedFile &file : additions.files)
-        lines.append(ListedLines::shown(Outside::added(file.source, file.archiveName)));
-    lines.append(Outside::rewrittenHead.toString());
-    for (const OutsideFiles::RewrittenFile &file : additions.rewritten)
-        lines.append(ListedLines::shown(Outside::rewritten(file.archiveName)));
-    lines.append(QString());
-    return lines;
-}
-
-} // namespace
-
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
-             OutsideFiles::Additions &additions)
-{
-    // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
-    const std::function<void()> keepAlive = [&session] { session.windows.processPendingEvents(); };
-    OutsideFiles::Collector collector(projectDirectory, session.context.volumesFolder, session.context.baseDirectory,
-                                      sceneFile);
-    BothFindings both = findBoth(projectDirectory, sceneFile, keepAlive, &collector);
-    Findings missing = std::move(both.withCopies);
-    OutsideFiles::Additions found = collector.take();
-    if (!found.isEmpty()) {
-        if (askForOutsideFiles(session, found)) {
-            additions = std::move(found);
-            notes.lines = additionLines(additions);
-        } else {
-            // Without the copies, the outside files are missing as they always were.
-            missing = std::move(both.withoutCopies);
-        }
-    }
-    if (missing.total == 0)
-        return true;
-    const QStringList lines = listLines(missing);
-    const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
-    if (!Boxes::askYes(session.windows, {Text::title, text}))
-        return false;
-    notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
-    QStringList reasons;
-    for (const MissingFile &file : missing.first) {
-        if (file.unreadable)
-            reasons.append(Text::whyUnreadable(file.path, file.reason));
-    }
-    if (!reasons.isEmpty())
-        notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
-    return true;
 }
 
 } // namespace MissingFiles

@@ -60,20 +60,4 @@ BothFindings findBoth(const QString &projectDirectory, const QString &sceneFile,
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
 QStringList listLines(const Findings &findings);
 
-// What the log shows of the check after its start header: `lines` in the box
-// and the file, `fileLines` (why files could not be read) in the file only.
-struct LogNotes
-{
-    QStringList lines;
-    QStringList fileLines;
-};
-
-// First asks whether copies of the files found outside the project go into the
-// archive (no box when there are none); `additions` receives them on Yes. Then
-// asks whether to go on when files are missing. True when nothing is missing
-// (no box then) or the user answers Yes; `notes` then receives what the log
-// must show (nothing when every file lies in the project).
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
-             OutsideFiles::Additions &additions);
-
 } // namespace MissingFiles

@@ -1,0 +1,91 @@
+#include "files_questions.h"
+
+#include "base/boxes.h"
+#include "base/session.h"
+#include "listed_lines.h"
+#include "missing_files_messages.h"
+#include "outside_files_messages.h"
+#include "platform/window_system.h"
+
+#include <QLocale>
+
+namespace Text = MissingFilesMessages;
+
+namespace MissingFiles {
+
+namespace {
+
+QString megabytes(qint64 bytes, const QLocale &locale)
+{
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(double(bytes) / 1024.0 / 1024.0, 'f', 2);
+}
+
+// Asks whether copies of the files outside the project go into the archive.
+bool askForOutsideFiles(Session &session, const OutsideFiles::Additions &additions)
+{
+    namespace Outside = OutsideFilesMessages;
+    QStringList lines;
+    for (const OutsideFiles::AddedFile &file : additions.files)
+        lines.append(Text::namedIn(file.written, file.namedIn));
+    lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
+    const QStringList text = QStringList{Outside::head.toString()} + lines +
+                             QStringList{Outside::totalSize(megabytes(additions.totalSize(), session.context.locale)),
+                                         Outside::question.toString()};
+    return Boxes::askYes(session.windows, {Outside::title, text.join(u'\n')});
+}
+
+// What the log shows of the additions: each file with its name in the archive, each rewritten copy.
+QStringList additionLines(const OutsideFiles::Additions &additions)
+{
+    namespace Outside = OutsideFilesMessages;
+    QStringList lines{Outside::addedHead.toString()};
+    for (const OutsideFiles::AddedFile &file : additions.files)
+        lines.append(ListedLines::shown(Outside::added(file.source, file.archiveName)));
+    lines.append(Outside::rewrittenHead.toString());
+    for (const OutsideFiles::RewrittenFile &file : additions.rewritten)
+        lines.append(ListedLines::shown(Outside::rewritten(file.archiveName)));
+    lines.append(QString());
+    return lines;
+}
+
+} // namespace
+
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+             OutsideFiles::Additions &additions)
+{
+    // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
+    const std::function<void()> keepAlive = [&session] { session.windows.processPendingEvents(); };
+    OutsideFiles::Collector collector(projectDirectory, session.context.volumesFolder, session.context.baseDirectory,
+                                      sceneFile);
+    BothFindings both = findBoth(projectDirectory, sceneFile, keepAlive, &collector);
+    Findings missing = std::move(both.withCopies);
+    OutsideFiles::Additions found = collector.take();
+    if (!found.isEmpty()) {
+        if (askForOutsideFiles(session, found)) {
+            additions = std::move(found);
+            notes.lines = additionLines(additions);
+        } else {
+            // Without the copies, the outside files are missing as they always were.
+            missing = std::move(both.withoutCopies);
+        }
+    }
+    if (missing.total == 0)
+        return true;
+    const QStringList lines = listLines(missing);
+    const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
+    if (!Boxes::askYes(session.windows, {Text::title, text}))
+        return false;
+    notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
+    QStringList reasons;
+    for (const MissingFile &file : missing.first) {
+        if (file.unreadable)
+            reasons.append(Text::whyUnreadable(file.path, file.reason));
+    }
+    if (!reasons.isEmpty())
+        notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
+    return true;
+}
+
+} // namespace MissingFiles

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "missing_files.h"
+#include "outside_files.h"
+
+#include <QString>
+#include <QStringList>
+
+struct Session;
+
+// The two questions of the missing-files check and what the log shows of them.
+namespace MissingFiles {
+
+// What the log shows of the check after its start header: `lines` in the box
+// and the file, `fileLines` (why files could not be read) in the file only.
+struct LogNotes
+{
+    QStringList lines;
+    QStringList fileLines;
+};
+
+// First asks whether copies of the files found outside the project go into the
+// archive (no box when there are none); `additions` receives them on Yes. Then
+// asks whether to go on when files are missing. True when nothing is missing
+// (no box then) or the user answers Yes; `notes` then receives what the log
+// must show (nothing when every file lies in the project).
+bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+             OutsideFiles::Additions &additions);
+
+} // namespace MissingFiles
