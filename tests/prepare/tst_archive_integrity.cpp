@@ -211,6 +211,7 @@ private Q_SLOTS:
     void additionChangedWhileSevenZipRuns_data();
     void additionChangedWhileSevenZipRuns();
     void additionsBehindLinkedScratchFolder();
+    void clipInALargeFormRenamed();
     void copyThatKeepsAnOldName();
     void secondPreparationWaits();
     void lockNamePlanted_data();
@@ -751,10 +752,10 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     QVERIFY(!QFileInfo(run.base() + QStringLiteral("/temp")).isSymLink());
 }
 
-// An object whose clip lies in a form too large for the rewriter to read whole:
-// its copy would still name the file where the farm does not have it, so the
-// preparation fails rather than send it.
-void ArchiveIntegrityTest::copyThatKeepsAnOldName()
+// An object whose clip lies in a form too large to read whole: the rewriter
+// splices the new name where the reader found it, streaming the rest, so the
+// copy names the file where the farm has it.
+void ArchiveIntegrityTest::clipInALargeFormRenamed()
 {
     HostileFixture run;
     QVERIFY(run.ready);
@@ -775,12 +776,44 @@ void ArchiveIntegrityTest::copyThatKeepsAnOldName()
                                 {{added, additions.folder + added}}});
 
     run.expectQuestion(Answer::Yes);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")));
+    const QByteArray copy = extract(run.archive(archiveName), QStringLiteral("objects/big.lwo"));
+    const QByteArray expected = Lw::object3(Lw::form(
+        "SURF", filler + Lw::form("CLIP", Lw::clipDataForm("STIL", Lw::string((additions.folder + added).toUtf8())))));
+    QVERIFY(copy == expected);
+    QCOMPARE(extract(run.archive(archiveName), additions.folder + added), QByteArray("sky"));
+}
+
+// A name its sub-chunk's 16-bit length cannot hold stays as it is; the copy
+// would name the file where the farm does not have it, so the read-back of the
+// copy fails the preparation rather than send it.
+void ArchiveIntegrityTest::copyThatKeepsAnOldName()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    const QString added = run.outside + QStringLiteral("library/sky.png");
+    QVERIFY(writeFile(added, "sky"));
+    QVERIFY(writeFile(run.project + QStringLiteral("objects/still.lwo"),
+                      LightwaveFixture::objectWithStills({added.toUtf8()})));
+    OutsideFiles::Additions additions;
+    additions.folder = QStringLiteral("KORVObinder_outside_files");
+    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("objects/still.lwo")});
+    additions.rewritten.append({run.project + QStringLiteral("objects/still.lwo"),
+                                QStringLiteral("objects/still.lwo"),
+                                false,
+                                {{added, additions.folder + QString(70000, u'x')}}});
+
+    run.expectQuestion(Answer::Yes);
     run.expectFailureBox();
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QVERIFY(run.boxLines().contains(
-        QStringLiteral("The archive's copy of objects/big.lwo could not be prepared in the program's temp folder.")));
+        QStringLiteral("The archive's copy of objects/still.lwo could not be prepared in the program's temp folder.")));
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(run.ts.opener.opened.isEmpty());
 }

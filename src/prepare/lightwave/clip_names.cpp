@@ -5,35 +5,61 @@
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
 
-void ClipNames::addClipData(QByteArrayView id, QByteArrayView data)
+namespace {
+
+// STCC: the cycle's low and high (I2 each), then the file.
+constexpr qsizetype cycleFixedPart = 4;
+// ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2), end (I2).
+constexpr qsizetype sequenceFixedPart = 10;
+
+ClipNames::Origin movedBy(ClipNames::Origin origin, qsizetype bytes)
+{
+    origin.offset += bytes;
+    return origin;
+}
+
+} // namespace
+
+int ClipNames::addContainer(const NameSites::Container &container)
+{
+    m_sites.containers.append(container);
+    return int(m_sites.containers.size() - 1);
+}
+
+void ClipNames::addClipData(QByteArrayView id, QByteArrayView data, Origin origin)
 {
     if (id == "STIL" || id == "ANIM") {
         // ANIM: the file, then the loader's name and data.
-        addName(Iff::takeString(data));
+        addName(data, origin);
     } else if (id == "ISEQ") {
-        addSequence(data);
-    } else if (id == "STCC" && data.size() >= 4) {
-        // STCC: the cycle's low and high (I2 each), then the file.
-        data = data.sliced(4);
-        addName(Iff::takeString(data));
+        addSequence(data, origin);
+    } else if (id == "STCC" && data.size() >= cycleFixedPart) {
+        addName(data.sliced(cycleFixedPart), movedBy(origin, cycleFixedPart));
     }
 }
 
-void ClipNames::addName(QByteArrayView name)
+void ClipNames::addName(QByteArrayView data, Origin origin)
 {
-    if (const std::optional<Reference> reference = LightwaveFiles::named(name))
+    QByteArrayView rest = data;
+    if (const std::optional<Reference> reference = LightwaveFiles::named(Iff::takeString(rest))) {
         m_references.add(*reference);
+        addSite(data, origin, reference->path);
+    }
 }
 
-// ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2),
-// end (I2), prefix and suffix (strings). A frame's file is the prefix, its
-// number padded with zeros to the digits, and the suffix; the offset is added
-// to the frame number to give the number in the file's name, so the files run
-// from start + offset to end + offset.
-void ClipNames::addSequence(QByteArrayView data)
+void ClipNames::addSite(QByteArrayView data, Origin origin, const QString &written)
 {
-    constexpr qsizetype fixedPart = 10;
-    if (data.size() < fixedPart)
+    QByteArrayView rest = data;
+    const QByteArrayView bytes = Iff::takeString(rest);
+    m_sites.names.append({written, bytes.toByteArray(), origin.offset, data.size() - rest.size(), origin.container});
+}
+
+// A frame's file is the prefix, its number padded with zeros to the digits,
+// and the suffix; the offset is added to the frame number to give the number
+// in the file's name, so the files run from start + offset to end + offset.
+void ClipNames::addSequence(QByteArrayView data, Origin origin)
+{
+    if (data.size() < sequenceFixedPart)
         return;
     ImageSequence::Range frames;
     frames.digits = uchar(data[0]);
@@ -43,11 +69,13 @@ void ClipNames::addSequence(QByteArrayView data)
     const int end = std::max(start, int(Iff::signedBigEndian16(data.sliced(8, 2))));
     frames.first = start + offset;
     frames.last = end + offset;
-    QByteArrayView rest = data.sliced(fixedPart);
+    const QByteArrayView strings = data.sliced(sequenceFixedPart);
+    QByteArrayView rest = strings;
     frames.prefix = LightwaveFiles::decodeName(Iff::takeString(rest));
     frames.suffix = LightwaveFiles::decodeName(Iff::takeString(rest));
     if (frames.prefix.isEmpty() && frames.suffix.isEmpty())
         return;
     const QString first = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
     m_references.add({first, Kind::FrameRange, frames});
+    addSite(strings, movedBy(origin, sequenceFixedPart), frames.prefix);
 }

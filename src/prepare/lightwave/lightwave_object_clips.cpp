@@ -25,16 +25,20 @@ enum class Format
     Unknown,
 };
 
-// The sub-chunks (four-letter id, 16-bit length) that follow `data`'s first
-// `skip` bytes; false when one runs past the end.
-// `failed` receives the id of the sub-chunk that runs past, empty when the data is too short to skip.
+// The sub-chunks (four-letter id, 16-bit length) that follow the first `skip`
+// bytes of `data`, which lies in the file where `origin` says; each handed on
+// with the origin of its data, inside a container of its own. False when one
+// runs past the end: `failed` then receives its id, empty when the data is too
+// short to skip.
 template <typename Handler>
-bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle, QByteArray &failed)
+bool forEachSubChunk(ClipNames &names, QByteArrayView data, ClipNames::Origin origin, qsizetype skip, Handler handle,
+                     QByteArray &failed)
 {
     if (data.size() < skip)
         return false;
     QByteArrayView rest = data.sliced(skip);
     while (rest.size() >= subChunkHeaderSize) {
+        const qint64 offset = origin.offset + (rest.data() - data.data());
         const QByteArrayView id = rest.first(4);
         const qsizetype length = Iff::bigEndian16(rest.sliced(4, 2));
         rest = rest.sliced(subChunkHeaderSize);
@@ -42,30 +46,39 @@ bool forEachSubChunk(QByteArrayView data, qsizetype skip, Handler handle, QByteA
             failed = id.toByteArray();
             return false;
         }
-        handle(id, rest.first(length));
+        const bool padded = (length & 1) && rest.size() > length;
+        const auto container = [&] {
+            return names.addContainer({offset + 4, 2, offset + subChunkHeaderSize, length, padded, origin.container});
+        };
+        handle(id, rest.first(length), offset + subChunkHeaderSize, container);
         rest = rest.sliced(std::min(rest.size(), length + (length & 1)));
     }
     return true;
 }
 
 // CLIP of LWO2: a 32-bit index, then sub-chunks.
-bool readClip(ClipNames &names, QByteArrayView data, QByteArray &failed)
+bool readClip(ClipNames &names, QByteArrayView data, ClipNames::Origin origin, QByteArray &failed)
 {
     return forEachSubChunk(
-        data, 4, [&](QByteArrayView id, QByteArrayView body) { names.addClipData(id, body); }, failed);
+        names, data, origin, 4,
+        [&](QByteArrayView id, QByteArrayView body, qint64 offset, const auto &container) {
+            if (id == "STIL" || id == "ANIM" || id == "ISEQ" || id == "STCC")
+                names.addClipData(id, body, {offset, container()});
+        },
+        failed);
 }
 
 // SURF of the older formats: the surface name (a padded string), then sub-chunks.
-bool readSurface(ClipNames &names, QByteArrayView data, QByteArray &failed)
+bool readSurface(ClipNames &names, QByteArrayView data, ClipNames::Origin origin, QByteArray &failed)
 {
     QByteArrayView rest = data;
     Iff::takeString(rest);
     return forEachSubChunk(
-        rest, 0,
-        [&](QByteArrayView id, QByteArrayView body) {
+        names, data, origin, data.size() - rest.size(),
+        [&](QByteArrayView id, QByteArrayView body, qint64 offset, const auto &container) {
             // The texture, reflection and texture alpha images.
             if (id == "TIMG" || id == "RIMG" || id == "TALP")
-                names.addName(Iff::takeString(body));
+                names.addName(body, {offset, container()});
         },
         failed);
 }
@@ -97,8 +110,12 @@ bool readFlat(Iff::Window &window, qint64 end, Format format, ClipNames &names, 
                 problem = namingChunkTooLong.toString().arg(idText(id)).arg(position).arg(maximumNamingChunk);
                 return false;
             }
+            const bool padded = (length & 1) && dataStart + length < end;
+            const ClipNames::Origin origin{dataStart,
+                                           names.addContainer({position + 4, 4, dataStart, length, padded, 0})};
             QByteArray failed;
-            if (!(format == Format::Lwo2 ? readClip(names, *data, failed) : readSurface(names, *data, failed))) {
+            if (!(format == Format::Lwo2 ? readClip(names, *data, origin, failed)
+                                         : readSurface(names, *data, origin, failed))) {
                 problem = subChunkPastChunk.toString().arg(idText(failed), idText(id)).arg(position);
                 return false;
             }
@@ -145,12 +162,15 @@ Result read(QIODevice &object)
     }
 
     ClipNames names;
+    // The top form, container 0: its length counts every name.
+    names.addContainer({4, 4, chunkHeaderSize, end - chunkHeaderSize, false, -1});
     const bool whole = format == Format::Lwo3 ? Lwo3::readClips(window, formHeaderSize, end, names, result.problem)
                                               : readFlat(window, end, format, names, result.problem);
     if (!whole)
         return result;
     result.readable = true;
     result.files = names.take();
+    result.sites = names.takeSites();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lightwave_file_reference.h"
+#include "name_sites.h"
 
 class QIODevice;
 
@@ -30,6 +31,8 @@ struct Result
     QString problem;
     // Each once, in the order of the file; an image sequence by its range.
     LightwaveFiles::References files;
+    // Where each name lies, every time it is written: what the rewriter replaces.
+    NameSites::Sites sites;
 };
 
 Result read(QIODevice &object);

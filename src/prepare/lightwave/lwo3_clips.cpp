@@ -28,9 +28,10 @@ public:
     {}
 
     // The chunks and forms from `position` to `end` inside a form of `type`
-    // whose parent form is of `parentType`; geometry and other data chunks are
-    // passed by their headers.
-    bool form(qint64 position, qint64 end, const QByteArray &type, const QByteArray &parentType, int depth)
+    // (the container numbered `container`) whose parent form is of
+    // `parentType`; geometry and other data chunks are passed by their headers.
+    bool form(qint64 position, qint64 end, const QByteArray &type, const QByteArray &parentType, int depth,
+              int container)
     {
         const bool clipData = parentType == "CLIP" && holdsClipData(type);
         while (position < end) {
@@ -44,6 +45,8 @@ public:
             if (length > end - dataStart)
                 return fail(
                     ReaderProblems::chunkPastForm.toString().arg(ReaderProblems::idText(id)).arg(position).arg(end));
+            const NameSites::Container inside{
+                position + 4, 4, dataStart, length, (length & 1) && dataStart + length < end, container};
             if (id == "FORM") {
                 const std::optional<QByteArray> innerType =
                     length < formTypeSize ? std::nullopt : m_window.bytes(dataStart, formTypeSize);
@@ -54,7 +57,8 @@ public:
                                     .arg(ReaderProblems::idText(*innerType))
                                     .arg(position)
                                     .arg(maximumNesting));
-                if (!form(dataStart + formTypeSize, dataStart + length, *innerType, type, depth + 1))
+                if (!form(dataStart + formTypeSize, dataStart + length, *innerType, type, depth + 1,
+                          m_names.addContainer(inside)))
                     return false;
             } else if (clipData && id == blankId) {
                 const std::optional<QByteArray> data = length > LightwaveObjectClips::maximumNamingChunk
@@ -65,7 +69,7 @@ public:
                                     .arg(ReaderProblems::idText(id))
                                     .arg(position)
                                     .arg(LightwaveObjectClips::maximumNamingChunk));
-                m_names.addClipData(type, *data);
+                m_names.addClipData(type, *data, {dataStart, m_names.addContainer(inside)});
             }
             position = dataStart + length;
             // The pad byte after an odd length, unless the form ends there.
@@ -92,7 +96,8 @@ private:
 
 bool readClips(Iff::Window &window, qint64 start, qint64 end, ClipNames &names, QString &problem)
 {
-    return Walk(window, names, problem).form(start, end, "LWO3", QByteArray(), 0);
+    // The top form is container 0.
+    return Walk(window, names, problem).form(start, end, "LWO3", QByteArray(), 0, 0);
 }
 
 } // namespace Lwo3
