@@ -136,9 +136,9 @@ QString Collector::claim(const QString &desired, bool isFile)
 QString Collector::originOf(const QString &realFolder) const
 {
     // Where the file lies keeps files of the same name from different places apart.
-    const QString origin = !m_volumes.isEmpty() && Paths::isInside(realFolder, m_volumes)
-                               ? QString(u"Volumes" + realFolder.mid(m_volumes.size()))
-                               : realFolder.mid(1);
+    QString origin = !m_volumes.isEmpty() && Paths::isInside(realFolder, m_volumes)
+                         ? QString(u"Volumes" + realFolder.mid(m_volumes.size()))
+                         : realFolder.mid(1);
     if (origin.toUtf8().size() <= longestOrigin)
         return origin;
     // The scratch folder's path to the copy, and 7za's, would outgrow the

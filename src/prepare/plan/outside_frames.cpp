@@ -29,7 +29,7 @@ OutsideFrames::Numbered &OutsideFrames::numbered(const QString &folder, const QS
             found.files.append(std::move(*file));
         }
     }
-    return *m_numbered.insert(key, std::move(found));
+    return *m_numbered.emplace(key, std::move(found));
 }
 
 QList<qint64> OutsideFrames::addRange(const QString &folder, const QString &namePrefix,
@@ -68,7 +68,7 @@ OutsideFrames::Marked &OutsideFrames::marked(const QString &folder, const QStrin
             found.files.append(std::move(*file));
         }
     }
-    return *m_marked.insert(key, std::move(found));
+    return *m_marked.emplace(key, std::move(found));
 }
 
 QList<ImageSequence::Frame> OutsideFrames::markedFrames(const QString &folder, const QString &nameInFolder)
