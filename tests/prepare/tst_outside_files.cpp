@@ -160,6 +160,8 @@ private Q_SLOTS:
     void answeredNo();
     void addedOrMissing_data();
     void addedOrMissing();
+    void filesNotNamesThroughTheFlow_data();
+    void filesNotNamesThroughTheFlow();
     void eachFileReadOnce();
     void fileGoneBeforeSevenZip();
     void longOutsidePath();
@@ -405,6 +407,112 @@ void OutsideFilesTest::addedOrMissing()
     QCOMPARE(MissingFiles::listLines(both.withCopies), missing);
     QCOMPARE(MissingFiles::listLines(both.withoutCopies), MissingFiles::listLines(unfollowed));
     QCOMPARE(both.withoutCopies.total, unfollowed.total);
+}
+
+// Names judged by the files they lead to, through the whole press with the real
+// 7za: a link before a "..", names that differ only in letter case, a hard
+// link to the program's settings. The question lists what is offered, the
+// archive holds each file under a name of its own, the settings never leave.
+void OutsideFilesTest::filesNotNamesThroughTheFlow_data()
+{
+    QTest::addColumn<QByteArrayList>("sceneLines");
+    QTest::addColumn<Snapshot>("files");
+    // As the question lists them; none: no question.
+    QTest::addColumn<QStringList>("offered");
+    // Below the archive's folder of additions, with their bytes.
+    QTest::addColumn<Snapshot>("archived");
+    // As the Missing files box lists them (answered No: nothing written); none: no box.
+    QTest::addColumn<QStringList>("missing");
+
+    QTest::newRow("a link before \"..\" packs the file LightWave opens")
+        << QByteArrayList{"BGImage {outside}/lnk/../b/y.png"}
+        << Snapshot{{QStringLiteral("{outside}/deep/a/x"), "x"},
+                    {QStringLiteral("{outside}/deep/b/y.png"), "used"},
+                    {QStringLiteral("{outside}/b/y.png"), "never used"},
+                    {QStringLiteral("{outside}/lnk"), "{link}{outside}/deep/a"}}
+        << QStringList{named(QStringLiteral("{outside}/lnk/../b/y.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/deep/b/y.png"), "used"}} << QStringList();
+    QTest::newRow("names that differ only in letter case stay apart")
+        << QByteArrayList{"BGImage {outside}/lib/Tex/A.png", "FGImage {outside}/lib/tex/a.png"}
+        << Snapshot{{QStringLiteral("{outside}/lib/Tex/A.png"), "A"}, {QStringLiteral("{outside}/lib/tex/a.png"), "a"}}
+        << QStringList{named(QStringLiteral("{outside}/lib/Tex/A.png"), sceneName),
+                       named(QStringLiteral("{outside}/lib/tex/a.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/lib/Tex/A.png"), "A"},
+                    {QStringLiteral("{outside}/lib/tex_2/a.png"), "a"}}
+        << QStringList();
+    QTest::newRow("a hard link to the program's settings is never offered")
+        << QByteArrayList{"BGImage {outside}/login.png"}
+        << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "login and password"},
+                    {QStringLiteral("{outside}/login.png"), "{hardlink}{base}/KORVObinder.ini"}}
+        << QStringList() << Snapshot() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+}
+
+void OutsideFilesTest::filesNotNamesThroughTheFlow()
+{
+    QFETCH(QByteArrayList, sceneLines);
+    QFETCH(Snapshot, files);
+    QFETCH(QStringList, offered);
+    QFETCH(Snapshot, archived);
+    QFETCH(QStringList, missing);
+
+    Fixture run;
+    run.ts.session->checklistShown = true;
+    QVERIFY(run.ts.installSevenZip());
+    const QString outside = run.ts.scratch() + QStringLiteral("/library");
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("{outside}"), outside).replace(QStringLiteral("{base}"), run.base());
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = placed(it.key());
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        if (it.value().startsWith("{link}"))
+            QVERIFY(QFile::link(placed(QString::fromUtf8(it.value().mid(6))), path));
+        else if (it.value().startsWith("{hardlink}"))
+            QVERIFY(::link(placed(QString::fromUtf8(it.value().mid(10))).toUtf8().constData(),
+                           path.toUtf8().constData()) == 0);
+        else
+            QVERIFY(writeFile(path, it.value()));
+    }
+    QByteArray text = scene({});
+    for (const QByteArray &line : sceneLines)
+        text += placed(QString::fromUtf8(line)).toUtf8() + '\n';
+    QVERIFY(writeFile(run.project + sceneName, text));
+    for (QString &line : offered)
+        line = placed(line);
+    for (QString &line : missing)
+        line = placed(line);
+
+    Script::expectPress(run.ts, run.project);
+    ExpectedBoxes boxes{Script::versionQuestion(Answer::Yes)};
+    if (!offered.isEmpty())
+        boxes.append(Script::outsideFilesQuestion(offered, QStringLiteral("0.00"), Answer::Yes));
+    Script::expectBoxes(run.ts, boxes, run.project);
+    if (!missing.isEmpty()) {
+        run.ts.windows.expectMessage(
+            missingTitle,
+            (missing + QStringList{QStringLiteral("The farm will not find these files. Continue anyway?")}).join(u'\n'),
+            Buttons::YesNo, Answer::No);
+    } else {
+        run.expectQuestion(Answer::Yes);
+    }
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    QCOMPARE(QFileInfo::exists(archive), missing.isEmpty());
+    if (!missing.isEmpty())
+        return;
+    QSet<QString> folded;
+    for (auto it = archived.cbegin(); it != archived.cend(); ++it) {
+        const QString name = folder + placed(it.key());
+        QCOMPARE(extract(archive, name), it.value());
+        folded.insert(name.toCaseFolded());
+    }
+    QSet<QString> expected{sceneName, QStringLiteral("KORVObinder.log")};
+    for (auto it = archived.cbegin(); it != archived.cend(); ++it)
+        expected.insert(folder + placed(it.key()));
+    QCOMPARE(list(archive).files, expected);
+    QCOMPARE(folded.size(), archived.size());
 }
 
 // Answering No to the copies and Yes to the missing files reads nothing again:
