@@ -89,6 +89,22 @@ bool sevenZipRunsFrom(const QString &program)
     return false;
 }
 
+// A 7za of this run still running: tests beside it run the same 7za, so it is
+// told by its command line, which names the archive in the run's base directory.
+bool sevenZipRunsFor(const QString &program, const QString &base)
+{
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        const QString process = processes.next();
+        if (QFile::symLinkTarget(process + QStringLiteral("/exe")) != program)
+            continue;
+        QFile commandLine(process + QStringLiteral("/cmdline"));
+        if (commandLine.open(QIODevice::ReadOnly) && commandLine.readAll().contains(QFile::encodeName(base)))
+            return true;
+    }
+    return false;
+}
+
 // A shell script in the place of 7za that hands everything to the real one
 // except what `intercept` (shell code that sees the arguments as "$@") ends first.
 bool installStandIn(const Fixture &run, const QByteArray &intercept)
@@ -672,7 +688,7 @@ void ArchiveIntegrityTest::pipeMadeWhileSevenZipRuns()
     QVERIFY(run.ts.opener.opened.isEmpty());
     QCOMPARE(snapshot(run.outside), outsideBefore);
     // No 7za is left waiting on the pipe.
-    QVERIFY(!sevenZipRunsFrom(sevenZipProgram()));
+    QVERIFY(!sevenZipRunsFor(sevenZipProgram(), run.base()));
 }
 
 // A file added from outside the project changes while 7za packs: the archive is not sent on.
