@@ -22,6 +22,8 @@ ClipNames::Origin movedBy(ClipNames::Origin origin, qsizetype bytes)
 
 int ClipNames::addContainer(const NameSites::Container &container)
 {
+    if (!m_recordSites)
+        return -1;
     m_sites.containers.append(container);
     return int(m_sites.containers.size() - 1);
 }
@@ -49,6 +51,8 @@ void ClipNames::addName(QByteArrayView data, Origin origin)
 
 void ClipNames::addSite(QByteArrayView data, Origin origin, const QString &written)
 {
+    if (!m_recordSites)
+        return;
     QByteArrayView rest = data;
     const QByteArrayView bytes = Iff::takeString(rest);
     m_sites.names.append({written, bytes.toByteArray(), origin.offset, data.size() - rest.size(), origin.container});

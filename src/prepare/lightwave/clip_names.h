@@ -12,6 +12,11 @@
 class ClipNames
 {
 public:
+    // Without `recordSites`, only the files are collected.
+    explicit ClipNames(bool recordSites)
+        : m_recordSites(recordSites)
+    {}
+
     // Where data handed in lies in the file, and the container that holds it.
     struct Origin
     {
@@ -35,6 +40,7 @@ private:
     // The string at the start of `data`, read as `written`, as a site.
     void addSite(QByteArrayView data, Origin origin, const QString &written);
 
+    const bool m_recordSites;
     LightwaveFiles::ReferenceList m_references;
     NameSites::Sites m_sites;
 };

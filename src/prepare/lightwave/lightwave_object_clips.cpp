@@ -138,7 +138,7 @@ Format formatOf(QByteArrayView type)
 
 } // namespace
 
-Result read(QIODevice &object)
+Result read(QIODevice &object, Sites sites)
 {
     Result result;
     Iff::Window window(object);
@@ -161,7 +161,7 @@ Result read(QIODevice &object)
         return result;
     }
 
-    ClipNames names;
+    ClipNames names(sites == Sites::Recorded);
     // The top form, container 0: its length counts every name.
     names.addContainer({4, 4, chunkHeaderSize, end - chunkHeaderSize, false, -1});
     const bool whole = format == Format::Lwo3 ? Lwo3::readClips(window, formHeaderSize, end, names, result.problem)

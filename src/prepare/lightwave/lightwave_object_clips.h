@@ -31,10 +31,17 @@ struct Result
     QString problem;
     // Each once, in the order of the file; an image sequence by its range.
     LightwaveFiles::References files;
-    // Where each name lies, every time it is written: what the rewriter replaces.
+    // With Sites::Recorded: where each name lies, every time it is written, for the rewriter.
     NameSites::Sites sites;
 };
 
-Result read(QIODevice &object);
+// Whether the reader notes where each name lies; the check only needs the names.
+enum class Sites
+{
+    Skipped,
+    Recorded,
+};
+
+Result read(QIODevice &object, Sites sites = Sites::Skipped);
 
 } // namespace LightwaveObjectClips

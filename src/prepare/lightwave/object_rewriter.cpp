@@ -148,7 +148,7 @@ Result rewrite(QIODevice &object, const Renamer &renamed, const Sink &write)
     Result result;
     // The names and where they lie come from the reader itself: the copy
     // replaces exactly what the reader reads.
-    const LightwaveObjectClips::Result read = LightwaveObjectClips::read(object);
+    const LightwaveObjectClips::Result read = LightwaveObjectClips::read(object, LightwaveObjectClips::Sites::Recorded);
     if (!read.readable)
         return result;
     const NameSites::Sites &sites = read.sites;

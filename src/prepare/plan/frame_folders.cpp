@@ -18,22 +18,11 @@ bool isPlainFile(const QString &path)
 QList<qint64> FrameFolders::numbersOf(const QString &folder, const QString &namePrefix, int digits,
                                       const QString &suffix, qint64 first, qint64 last)
 {
-    const QString key = folder + u'\n' + namePrefix + u'\n' + QString::number(digits) + u'\n' + suffix;
-    auto known = m_numbers.constFind(key);
-    if (known == m_numbers.cend())
-        known = m_numbers.insert(key, allNumbersOf(folder, namePrefix, digits, suffix));
-    const QList<qint64> &all = *known;
-    const auto from = std::lower_bound(all.cbegin(), all.cend(), first);
-    const auto to = std::upper_bound(from, all.cend(), last);
-    return QList<qint64>(from, to);
-}
-
-QList<qint64> FrameFolders::allNumbersOf(const QString &folder, const QString &namePrefix, int digits,
-                                         const QString &suffix)
-{
     QList<qint64> numbers;
     // frameName writes a negative number as "-" and its digits.
     for (const bool negative : {false, true}) {
+        if ((negative && first >= 0) || (!negative && last < 0))
+            continue;
         const QString prefix = negative ? namePrefix + u'-' : namePrefix;
         for (const QString &name : namesStartingWith(folder, prefix)) {
             const std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(prefix, name);
@@ -42,8 +31,9 @@ QList<qint64> FrameFolders::allNumbersOf(const QString &folder, const QString &n
             const ImageSequence::Reading written{prefix, suffix, frame->number, frame->digits,
                                                  name[prefix.size()] == u'0' && frame->digits > 1};
             const qint64 number = negative ? -frame->number : frame->number;
-            if (!ImageSequence::writtenWith(written, digits) || (negative && number == 0) ||
-                !isPlainFile(folder + u'/' + name))
+            // The range first: only its frames are looked up on the disk.
+            if (number < first || number > last || !ImageSequence::writtenWith(written, digits) ||
+                (negative && number == 0) || !isPlainFile(folder + u'/' + name))
                 continue;
             numbers.append(number);
         }

@@ -11,7 +11,7 @@
 // sequences, each listed once per check however many sequences name it. A
 // lookup takes the names that start with its prefix from the sorted listing,
 // so its cost follows the files there, never the range a sequence claims; the
-// frames of one name pattern are looked at once, however many ranges ask.
+// frames beside a marker are looked at once, however many markers name them.
 class FrameFolders
 {
 public:
@@ -26,11 +26,9 @@ public:
 
 private:
     QList<ImageSequence::Frame> allFramesOf(const QString &folder, const QString &base);
-    QList<qint64> allNumbersOf(const QString &folder, const QString &namePrefix, int digits, const QString &suffix);
     // The names in the folder (sub-folders left out) that start with `prefix`.
     QStringList namesStartingWith(const QString &folder, const QString &prefix);
 
     QHash<QString, QStringList> m_listings;
-    QHash<QString, QList<qint64>> m_numbers;
     QHash<QString, QList<ImageSequence::Frame>> m_frames;
 };

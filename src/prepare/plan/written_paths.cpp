@@ -45,6 +45,8 @@ QString joined(const QString &projectDirectory, const QString &volumesFolder, co
     }
     if (written.startsWith(u'/'))
         return written;
+    if (!written.contains(u'\\'))
+        return projectDirectory + u'/' + written;
     return projectDirectory + u'/' + QString(written).replace(u'\\', u'/');
 }
 
@@ -65,10 +67,12 @@ QString onComputer(const QString &projectDirectory, const QString &volumesFolder
     return path.isEmpty() ? QString() : cleaned(path);
 }
 
-QString Place::path() const
-{
-    return name.isEmpty() ? folder : Paths::join(folder, name);
-}
+Place::Place(const QString &folder, const QString &name, bool inProject)
+    : folder(folder)
+    , name(name)
+    , inProject(inProject)
+    , m_path(name.isEmpty() ? folder : Paths::join(folder, name))
+{}
 
 Resolver::Resolver(const QString &projectDirectory, const QString &volumesFolder)
     : m_projectText(QDir::cleanPath(projectDirectory))

@@ -24,12 +24,18 @@ QString onComputer(const QString &projectDirectory, const QString &volumesFolder
 // last part of the name as written.
 struct Place
 {
+    Place(const QString &folder, const QString &name, bool inProject = false);
+
     QString folder;
     QString name;
     // The place is the project directory or lies below it.
     bool inProject = false;
 
-    QString path() const;
+    // The folder and the name joined, once: the check asks for it often.
+    const QString &path() const { return m_path; }
+
+private:
+    QString m_path;
 };
 
 // Resolves written names the way the system opens them: each link before the
