@@ -97,7 +97,7 @@ bool Collector::isProgramFile(const QString &real, const Files::FileIdentity &id
 
 std::optional<OutsideFile> Collector::judge(const WrittenPaths::Place &place)
 {
-    const QString path = place.path();
+    const QString &path = place.path();
     auto known = m_judged.constFind(path);
     if (known == m_judged.cend())
         known = m_judged.insert(path, judgeFrame(place));
@@ -109,7 +109,7 @@ std::optional<OutsideFile> Collector::judgeFrame(const WrittenPaths::Place &plac
     if (place.inProject || place.name.isEmpty())
         return std::nullopt;
     // The last part may be a link too: where it leads counts.
-    const QString path = place.path();
+    const QString &path = place.path();
     const QString real = Files::canonicalPath(path);
     const Files::RegularFile regular = Files::regularFile(path);
     if (regular.size < 0 || real.isEmpty() || isProgramFile(real, regular.identity, regular.names))
