@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTest>
+#include <functional>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -126,6 +127,33 @@ struct OutsideRun
     Snapshot before;
     bool ready = false;
 };
+
+// Lays out `files`, their paths and link targets filled in by `placed`
+// ("{pipe}": a named pipe, "{link}target" and "{hardlink}target": links, else
+// a file of those bytes), and a scene of `sceneLines` at `sceneFile`.
+bool layOut(const Snapshot &files, const QByteArrayList &sceneLines, const std::function<QString(QString)> &placed,
+            const QString &sceneFile)
+{
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = placed(it.key());
+        const QByteArray target = placed(QString::fromUtf8(it.value().mid(it.value().indexOf('}') + 1))).toUtf8();
+        bool made = QDir().mkpath(QFileInfo(path).path());
+        if (it.value() == "{pipe}")
+            made = made && ::mkfifo(path.toUtf8().constData(), 0600) == 0;
+        else if (it.value().startsWith("{link}"))
+            made = made && ::symlink(target.constData(), path.toUtf8().constData()) == 0;
+        else if (it.value().startsWith("{hardlink}"))
+            made = made && ::link(target.constData(), path.toUtf8().constData()) == 0;
+        else
+            made = made && writeFile(path, it.value());
+        if (!made)
+            return false;
+    }
+    QByteArray text = scene({});
+    for (const QByteArray &line : sceneLines)
+        text += placed(QString::fromUtf8(line)).toUtf8() + '\n';
+    return writeFile(sceneFile, text);
+}
 
 // The paths whose bytes differ, or that are in one snapshot only.
 QStringList changedPaths(const Snapshot &before, const Snapshot &after)
@@ -368,23 +396,7 @@ void OutsideFilesTest::addedOrMissing()
             .replace(QStringLiteral("{base}"), run.base())
             .replace(QStringLiteral("{project}"), run.project);
     };
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString path = placed(it.key());
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        if (it.value() == "{pipe}")
-            QVERIFY(::mkfifo(path.toUtf8().constData(), 0600) == 0);
-        else if (it.value().startsWith("{link}"))
-            QVERIFY(QFile::link(placed(QString::fromUtf8(it.value().mid(6))), path));
-        else if (it.value().startsWith("{hardlink}"))
-            QVERIFY(::link(placed(QString::fromUtf8(it.value().mid(10))).toUtf8().constData(),
-                           path.toUtf8().constData()) == 0);
-        else
-            QVERIFY(writeFile(path, it.value()));
-    }
-    QByteArray text = scene({});
-    for (const QByteArray &line : sceneLines)
-        text += placed(QString::fromUtf8(line)).toUtf8() + '\n';
-    QVERIFY(writeFile(run.project + sceneName, text));
+    QVERIFY(layOut(files, sceneLines, placed, run.project + sceneName));
 
     const QString sceneFile = run.project + sceneName;
     OutsideFiles::Collector collector(run.project, volumes, run.base(), sceneFile);
@@ -462,21 +474,7 @@ void OutsideFilesTest::filesNotNamesThroughTheFlow()
     const auto placed = [&](QString text) {
         return text.replace(QStringLiteral("{outside}"), outside).replace(QStringLiteral("{base}"), run.base());
     };
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        const QString path = placed(it.key());
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        if (it.value().startsWith("{link}"))
-            QVERIFY(QFile::link(placed(QString::fromUtf8(it.value().mid(6))), path));
-        else if (it.value().startsWith("{hardlink}"))
-            QVERIFY(::link(placed(QString::fromUtf8(it.value().mid(10))).toUtf8().constData(),
-                           path.toUtf8().constData()) == 0);
-        else
-            QVERIFY(writeFile(path, it.value()));
-    }
-    QByteArray text = scene({});
-    for (const QByteArray &line : sceneLines)
-        text += placed(QString::fromUtf8(line)).toUtf8() + '\n';
-    QVERIFY(writeFile(run.project + sceneName, text));
+    QVERIFY(layOut(files, sceneLines, placed, run.project + sceneName));
     for (QString &line : offered)
         line = placed(line);
     for (QString &line : missing)
