@@ -8,7 +8,7 @@
 #include "platform/folder_writer.h"
 #include "prepare/pack/archive_additions.h"
 #include "prepare/plan/outside_files.h"
-#include "prepare/plan/written_paths.h"
+#include "prepare/trace/file_facts.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -92,14 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
     const QMap<QString, QByteArray> before = everything();
-    WrittenPaths::Resolver resolver(world->project, world->volumes);
-    OutsideFiles::Collector collector(world->project, world->volumes, world->base, world->scene);
+    FileFacts facts({world->project, world->volumes, world->base});
+    OutsideFiles::Collector collector(facts, world->scene);
     for (const QByteArray &line : bytes.split('\n')) {
         const QString written = QFile::decodeName(line);
-        const std::optional<WrittenPaths::Place> place = resolver.resolve(written);
+        const std::optional<WrittenPaths::Place> place = facts.resolve(written);
         if (!place || place->inProject)
             continue;
-        if (const std::optional<OutsideFiles::OutsideFile> file = collector.judge(*place))
+        if (const std::optional<OutsideFiles::OutsideFile> file = facts.outsideFile(*place))
             collector.addFile(*file, written, world->scene, QStringLiteral("scenes/shot.lws"));
     }
     const OutsideFiles::Additions additions = collector.take();

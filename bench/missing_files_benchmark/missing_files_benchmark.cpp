@@ -120,11 +120,11 @@ void claimedRanges(const char *what, const QString &project, const QByteArray &s
     writeFile(sceneFile, scene);
     QElapsedTimer timer;
     timer.start();
-    std::optional<OutsideFiles::Collector> outside;
-    if (!base.isEmpty())
-        outside.emplace(project, QString(), base, sceneFile);
-    const MissingFiles::Findings findings = MissingFiles::find(project, sceneFile, {}, outside ? &*outside : nullptr);
-    const qsizetype added = outside ? outside->take().files.size() : 0;
+    FileFacts facts({project, QString(), base});
+    const MissingFiles::Copies copies = base.isEmpty() ? MissingFiles::Copies::Left : MissingFiles::Copies::Added;
+    const MissingFiles::Plan planned = MissingFiles::plan(MissingFiles::trace(facts, sceneFile), facts, copies);
+    const MissingFiles::Findings &findings = planned.missing;
+    const qsizetype added = planned.additions.files.size();
     std::printf("%s (scene %lld bytes): %.1f ms, peak memory %.1f MB above an empty project; %lld files missing, "
                 "%lld added\n",
                 what, static_cast<long long>(scene.size()), double(timer.nsecsElapsed()) / 1e6,

@@ -399,9 +399,11 @@ void OutsideFilesTest::addedOrMissing()
     QVERIFY(layOut(files, sceneLines, placed, run.project + sceneName));
 
     const QString sceneFile = run.project + sceneName;
-    OutsideFiles::Collector collector(run.project, volumes, run.base(), sceneFile);
-    const MissingFiles::Findings found = MissingFiles::find(run.project, sceneFile, {}, &collector);
-    const OutsideFiles::Additions additions = collector.take();
+    FileFacts facts({run.project, volumes, run.base()});
+    const LightwaveTrace::Trace traced = MissingFiles::trace(facts, sceneFile);
+    const MissingFiles::Plan planned = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    const MissingFiles::Findings &found = planned.missing;
+    const OutsideFiles::Additions &additions = planned.additions;
     QStringList archiveNames;
     for (const OutsideFiles::AddedFile &file : additions.files)
         archiveNames.append(file.archiveName);
@@ -412,13 +414,15 @@ void OutsideFilesTest::addedOrMissing()
         line = placed(line);
     QCOMPARE(MissingFiles::listLines(found), missing);
 
-    // Read once for both answers: without the copies, as a check that collects none finds it.
-    OutsideFiles::Collector again(run.project, volumes, run.base(), sceneFile);
-    const MissingFiles::BothFindings both = MissingFiles::findBoth(run.project, sceneFile, {}, &again);
+    // Read once for both answers: planned again from the same trace and facts,
+    // with the copies as before, without them as a check that collects none finds it.
+    const MissingFiles::Plan again = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    const MissingFiles::Plan without = MissingFiles::plan(traced, facts, MissingFiles::Copies::Left);
     const MissingFiles::Findings unfollowed = MissingFiles::find(run.project, sceneFile);
-    QCOMPARE(MissingFiles::listLines(both.withCopies), missing);
-    QCOMPARE(MissingFiles::listLines(both.withoutCopies), MissingFiles::listLines(unfollowed));
-    QCOMPARE(both.withoutCopies.total, unfollowed.total);
+    QCOMPARE(MissingFiles::listLines(again.missing), missing);
+    QCOMPARE(MissingFiles::listLines(without.missing), MissingFiles::listLines(unfollowed));
+    QCOMPARE(without.missing.total, unfollowed.total);
+    QVERIFY(without.additions.isEmpty());
 }
 
 // Names judged by the files they lead to, through the whole press with the real

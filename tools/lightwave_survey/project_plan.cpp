@@ -1,7 +1,6 @@
 #include "project_plan.h"
 
 #include "prepare/plan/missing_files.h"
-#include "prepare/plan/outside_files.h"
 
 #include <cstdio>
 
@@ -19,9 +18,10 @@ void printMissing(const char *heading, const MissingFiles::Findings &findings)
 void printProjectPlan(const QString &projectDirectory, const QString &sceneFile, const QString &volumesFolder,
                       const QString &baseDirectory)
 {
-    OutsideFiles::Collector collector(projectDirectory, volumesFolder, baseDirectory, sceneFile);
-    const MissingFiles::BothFindings findings = MissingFiles::findBoth(projectDirectory, sceneFile, {}, &collector);
-    const OutsideFiles::Additions additions = collector.take();
+    FileFacts facts({projectDirectory, volumesFolder, baseDirectory});
+    const LightwaveTrace::Trace traced = MissingFiles::trace(facts, sceneFile);
+    const MissingFiles::Plan withCopies = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    const OutsideFiles::Additions &additions = withCopies.additions;
     std::printf("added from outside the project: %lld files, %lld bytes\n",
                 static_cast<long long>(additions.files.size()), static_cast<long long>(additions.totalSize()));
     for (const OutsideFiles::AddedFile &file : additions.files)
@@ -34,6 +34,6 @@ void printProjectPlan(const QString &projectDirectory, const QString &sceneFile,
         for (const QString &name : std::as_const(written))
             std::printf("        %s -> %s\n", qPrintable(name), qPrintable(file.newNames.value(name)));
     }
-    printMissing("missing with the copies", findings.withCopies);
-    printMissing("missing without them", findings.withoutCopies);
+    printMissing("missing with the copies", withCopies.missing);
+    printMissing("missing without them", MissingFiles::plan(traced, facts, MissingFiles::Copies::Left).missing);
 }

@@ -32,18 +32,20 @@ void ClipNames::addClipData(QByteArrayView id, QByteArrayView data, Origin origi
 {
     if (id == "STIL" || id == "ANIM") {
         // ANIM: the file, then the loader's name and data.
-        addName(data, origin);
+        addName(id, data, origin);
     } else if (id == "ISEQ") {
         addSequence(data, origin);
     } else if (id == "STCC" && data.size() >= cycleFixedPart) {
-        addName(data.sliced(cycleFixedPart), movedBy(origin, cycleFixedPart));
+        addName(id, data.sliced(cycleFixedPart), movedBy(origin, cycleFixedPart));
     }
 }
 
-void ClipNames::addName(QByteArrayView data, Origin origin)
+void ClipNames::addName(QByteArrayView id, QByteArrayView data, Origin origin)
 {
     QByteArrayView rest = data;
-    if (const std::optional<Reference> reference = LightwaveFiles::named(Iff::takeString(rest))) {
+    const QByteArrayView bytes = Iff::takeString(rest);
+    if (std::optional<Reference> reference = LightwaveFiles::named(bytes)) {
+        reference->site = {0, origin.offset, bytes.size(), id.toByteArray()};
         m_references.add(*reference);
         addSite(data, origin, reference->path);
     }
@@ -75,11 +77,13 @@ void ClipNames::addSequence(QByteArrayView data, Origin origin)
     frames.last = end + offset;
     const QByteArrayView strings = data.sliced(sequenceFixedPart);
     QByteArrayView rest = strings;
-    frames.prefix = LightwaveFiles::decodeName(Iff::takeString(rest));
+    const QByteArrayView prefix = Iff::takeString(rest);
+    frames.prefix = LightwaveFiles::decodeName(prefix);
     frames.suffix = LightwaveFiles::decodeName(Iff::takeString(rest));
     if (frames.prefix.isEmpty() && frames.suffix.isEmpty())
         return;
     const QString first = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
-    m_references.add({first, Kind::FrameRange, frames});
+    // The prefix is the name the sequence is known and renamed by.
+    m_references.add({first, Kind::FrameRange, frames, {0, origin.offset + sequenceFixedPart, prefix.size(), "ISEQ"}});
     addSite(strings, movedBy(origin, sequenceFixedPart), frames.prefix);
 }

@@ -29,8 +29,9 @@ public:
 
     // The data of a clip's STIL, ISEQ, ANIM or STCC; other ids name no file.
     void addClipData(QByteArrayView id, QByteArrayView data, Origin origin);
-    // A name written as a plain string at the start of `data` (the older formats' surface images).
-    void addName(QByteArrayView data, Origin origin);
+    // A name written as a plain string at the start of the data of the chunk
+    // `id` (the older formats' surface images).
+    void addName(QByteArrayView id, QByteArrayView data, Origin origin);
 
     LightwaveFiles::References take() { return m_references.take(); }
     NameSites::Sites takeSites() { return std::move(m_sites); }

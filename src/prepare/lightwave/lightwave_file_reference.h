@@ -25,6 +25,19 @@ enum class Kind
     FrameRange,
 };
 
+// Where a name is first written in its file. A fact for whoever traces the
+// project; the reference is the same wherever it is written.
+struct Site
+{
+    // A scene's line, counted from 1; 0 in an object.
+    qint64 line = 0;
+    // The name's bytes in the file.
+    qint64 offset = -1;
+    qint64 length = 0;
+    // In an object: the chunk, sub-chunk or clip form that writes it ("STIL", "ISEQ", "TIMG").
+    QByteArray chunk;
+};
+
 struct Reference
 {
     // For a frame range, its first frame.
@@ -32,8 +45,12 @@ struct Reference
     Kind kind = Kind::File;
     // Only for a frame range.
     ImageSequence::Range frames;
+    Site site = {};
 
-    friend bool operator==(const Reference &, const Reference &) = default;
+    friend bool operator==(const Reference &a, const Reference &b)
+    {
+        return a.path == b.path && a.kind == b.kind && a.frames == b.frames;
+    }
 };
 
 inline size_t qHash(const Reference &reference, size_t seed = 0)

@@ -78,7 +78,7 @@ bool readSurface(ClipNames &names, QByteArrayView data, ClipNames::Origin origin
         [&](QByteArrayView id, QByteArrayView body, qint64 offset, const auto &container) {
             // The texture, reflection and texture alpha images.
             if (id == "TIMG" || id == "RIMG" || id == "TALP")
-                names.addName(body, {offset, container()});
+                names.addName(id, body, {offset, container()});
         },
         failed);
 }

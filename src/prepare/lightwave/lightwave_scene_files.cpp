@@ -207,14 +207,16 @@ void addQuotedNames(QList<WrittenName> &names, QByteArrayView line)
 class Collector
 {
 public:
-    void addLine(QByteArrayView line)
+    // The line numbered `number`, whose first byte lies at `start` in the scene.
+    void addLine(QByteArrayView line, qint64 number, qint64 start)
     {
         if (m_references.size() >= maximumReferences)
             return;
-        for (const Reference &reference : lineReferences(line, m_blocks.enter(line))) {
+        for (WrittenName &name : lineNames(line, m_blocks.enter(line))) {
             if (m_references.size() >= maximumReferences)
                 return;
-            m_references.add(reference);
+            name.reference.site = {number, start + name.offset, name.length, {}};
+            m_references.add(name.reference);
         }
     }
 
@@ -276,6 +278,11 @@ References read(QIODevice &scene)
     Collector collector;
     QByteArray line;
     bool overlong = false;
+    // Where the line starts and its number: a line feed right after a carriage return ends no line of its own.
+    qint64 blockStart = 0;
+    qint64 lineStart = 0;
+    qint64 lineNumber = 1;
+    bool afterReturn = false;
     QByteArray block(blockSize, Qt::Uninitialized);
     for (;;) {
         const qint64 count = scene.read(block.data(), block.size());
@@ -285,8 +292,10 @@ References read(QIODevice &scene)
         qsizetype start = 0;
         for (qsizetype i = 0; i <= bytes.size(); ++i) {
             const bool atBlockEnd = i == bytes.size();
-            if (!atBlockEnd && bytes[i] != '\n' && bytes[i] != '\r')
+            if (!atBlockEnd && bytes[i] != '\n' && bytes[i] != '\r') {
+                afterReturn = false;
                 continue;
+            }
             const QByteArrayView piece = bytes.sliced(start, i - start);
             if (!overlong && line.size() + piece.size() <= maximumLineLength)
                 line.append(piece);
@@ -295,14 +304,19 @@ References read(QIODevice &scene)
             if (atBlockEnd)
                 break;
             if (!overlong)
-                collector.addLine(line);
+                collector.addLine(line, lineNumber, lineStart);
+            if (bytes[i] == '\r' || !afterReturn)
+                ++lineNumber;
+            afterReturn = bytes[i] == '\r';
             line.clear();
             overlong = false;
             start = i + 1;
+            lineStart = blockStart + start;
         }
+        blockStart += count;
     }
     if (!overlong)
-        collector.addLine(line);
+        collector.addLine(line, lineNumber, lineStart);
     return collector.take();
 }
 

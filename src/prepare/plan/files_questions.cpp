@@ -56,19 +56,18 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
              OutsideFiles::Additions &additions)
 {
     // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
-    const std::function<void()> keepAlive = [&session] { session.windows.processPendingEvents(); };
-    OutsideFiles::Collector collector(projectDirectory, session.context.volumesFolder, session.context.baseDirectory,
-                                      sceneFile);
-    BothFindings both = findBoth(projectDirectory, sceneFile, keepAlive, &collector);
-    Findings missing = std::move(both.withCopies);
-    OutsideFiles::Additions found = collector.take();
-    if (!found.isEmpty()) {
-        if (askForOutsideFiles(session, found)) {
-            additions = std::move(found);
+    FileFacts facts({projectDirectory, session.context.volumesFolder, session.context.baseDirectory},
+                    [&session] { session.windows.processPendingEvents(); });
+    const LightwaveTrace::Trace traced = trace(facts, sceneFile);
+    Plan planned = plan(traced, facts, Copies::Added);
+    Findings missing = std::move(planned.missing);
+    if (!planned.additions.isEmpty()) {
+        if (askForOutsideFiles(session, planned.additions)) {
+            additions = std::move(planned.additions);
             notes.lines = additionLines(additions);
         } else {
-            // Without the copies, the outside files are missing as they always were.
-            missing = std::move(both.withoutCopies);
+            // Without the copies, the outside files are missing as they always were: planned again, nothing read again.
+            missing = plan(traced, facts, Copies::Left).missing;
         }
     }
     if (missing.total == 0)

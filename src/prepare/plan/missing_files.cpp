@@ -1,21 +1,14 @@
 #include "missing_files.h"
 
-#include "frame_folders.h"
 #include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "outside_frames.h"
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "prepare/archive/sevenzip_wait.h"
-#include "prepare/lightwave/lightwave_object_clips.h"
-#include "prepare/lightwave/lightwave_scene_files.h"
 #include "prepare/lightwave/reader_problems.h"
 #include "prepare/lightwave/unique_list.h"
-#include "written_paths.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QIODevice>
 
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
@@ -27,11 +20,6 @@ namespace MissingFiles {
 
 namespace {
 
-bool isPlainFile(const QString &path)
-{
-    return !path.isEmpty() && Files::fileSize(path) >= 0;
-}
-
 // Where frames named so lie: the real folder and the name in it, and whether
 // that lies outside the project.
 struct Place
@@ -41,39 +29,34 @@ struct Place
     bool outside = false;
 };
 
-// The scene or object that names files: where it lies, how the box names it,
-// and whether it is an object from outside the project (read only when copies
-// from outside are added).
+// The scene or object that names files: where it lies, and how the box names it.
 struct Naming
 {
     QString path;
     QString shown;
-    bool fromOutside = false;
 };
 
-class Check
+// One plan: goes through the trace once, asking the facts where each name leads.
+class Planner
 {
 public:
-    Check(const QString &projectDirectory, const std::function<void()> &keepAlive, OutsideFiles::Collector *outside)
-        : m_projectText(Paths::withTrailingSlash(QDir::cleanPath(projectDirectory)))
-        , m_resolver(projectDirectory, outside ? outside->volumesFolder() : QString())
-        , m_keepAlive(keepAlive)
+    Planner(FileFacts &facts, OutsideFiles::Collector *outside)
+        : m_facts(facts)
         , m_outside(outside)
         , m_missing(listedAtMost)
-        , m_missingWithoutCopies(listedAtMost)
     {
         if (m_outside)
-            m_outsideFrames.emplace(*m_outside, m_folders, m_keepWindowAlive);
+            m_outsideFrames.emplace(*m_outside, m_facts);
     }
-    Check(const Check &) = delete;
-    Check &operator=(const Check &) = delete;
+    Planner(const Planner &) = delete;
+    Planner &operator=(const Planner &) = delete;
 
     // Lists the reference when it is neither in the project nor, when outside
-    // files are collected, outside it, a sequence by the frames it lacks;
-    // returns where an object that was found lies, else an empty text.
+    // files are added, outside it, a sequence by the frames it lacks; returns
+    // where an object that was found lies, else an empty text.
     QString check(const Reference &reference, const Naming &naming)
     {
-        keepWindowAlive();
+        m_facts.keepAlive();
         if (reference.kind == Kind::NumberedSequence) {
             checkFramesBeside(reference.path, naming);
             return {};
@@ -86,58 +69,24 @@ public:
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
-    // Missing whether the copies from outside are added or not; what an object
-    // from outside names only when they are.
-    void add(const MissingFile &file, const Naming &naming)
-    {
-        m_missing.addFile(file);
-        if (!naming.fromOutside)
-            m_missingWithoutCopies.addFile(file);
-    }
+    void add(const MissingFile &file) { m_missing.addFile(file); }
 
-    bool isInProject(const QString &path) const
-    {
-        return !m_resolver.project().isEmpty() && Paths::isInside(path, m_resolver.project());
-    }
-
-    // As the box names a file of the project: from the project directory.
-    QString relative(const QString &path) const
-    {
-        if (path.startsWith(m_projectText))
-            return path.mid(m_projectText.size());
-        return isInProject(path) ? path.mid(m_resolver.project().size() + 1) : path;
-    }
-
-    // At most every repaintInterval, however many references a file names: a
-    // round of the window's events costs more than the check of a file.
-    void keepWindowAlive()
-    {
-        if (!m_keepAlive || (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMilliseconds))
-            return;
-        m_keepAlive();
-        m_sinceRepaint.start();
-    }
-
-    BothFindings take() const
-    {
-        return {{m_missing.shown(), m_missing.total()},
-                {m_missingWithoutCopies.shown(), m_missingWithoutCopies.total()}};
-    }
+    Findings take() const { return {m_missing.shown(), m_missing.total()}; }
 
 private:
-    // The regular file outside the project at the place that may be added, when outside files are collected.
+    // The regular file outside the project at the place that may be added, when outside files are added.
     std::optional<OutsideFiles::OutsideFile> outsideFile(const WrittenPaths::Place &place) const
     {
         if (!m_outside || place.inProject)
             return std::nullopt;
-        return m_outside->judge(place);
+        return m_facts.outsideFile(place);
     }
 
     // Where frames named so lie: in the project, else outside it when outside
-    // files are collected; none when neither.
+    // files are added; none when neither.
     std::optional<Place> framePlace(const QString &written)
     {
-        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(written);
+        const std::optional<WrittenPaths::Place> place = m_facts.resolve(written);
         if (!place || (!place->inProject && !m_outside))
             return std::nullopt;
         return Place{place->folder, place->name, !place->inProject};
@@ -146,25 +95,18 @@ private:
     // Lists the file when it is not found; else returns where it lies.
     QString checkFile(const QString &written, const Naming &naming)
     {
-        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(written);
-        const MissingFile missing{written, naming.shown, false, {}};
-        if (!place) {
-            add(missing, naming);
-            return {};
-        }
-        if (place->inProject && isPlainFile(place->path()))
+        const std::optional<WrittenPaths::Place> place = m_facts.resolve(written);
+        if (place && place->inProject && m_facts.isPlainFile(place->path()))
             return place->path();
-        if (const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place)) {
+        if (const std::optional<OutsideFiles::OutsideFile> file = place ? outsideFile(*place) : std::nullopt) {
             m_outside->addFile(*file, written, naming.path, naming.shown);
-            if (!naming.fromOutside)
-                m_missingWithoutCopies.addFile(missing);
             return place->path();
         }
-        add(missing, naming);
+        add({written, naming.shown, false, {}});
         return {};
     }
 
-    // Where a frame is: in the project, outside it where it may be added, or nowhere.
+    // Where a frame is: in the project, outside it where it is added, or nowhere.
     enum class FrameAt
     {
         Project,
@@ -174,23 +116,16 @@ private:
 
     FrameAt frameAt(const QString &name, const Naming &naming)
     {
-        const std::optional<WrittenPaths::Place> place = m_resolver.resolve(name);
+        const std::optional<WrittenPaths::Place> place = m_facts.resolve(name);
         if (!place)
             return FrameAt::Nowhere;
         if (place->inProject)
-            return isPlainFile(place->path()) ? FrameAt::Project : FrameAt::Nowhere;
+            return m_facts.isPlainFile(place->path()) ? FrameAt::Project : FrameAt::Nowhere;
         const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place);
         if (!file)
             return FrameAt::Nowhere;
         m_outside->addFrame(*file, name, naming.shown);
         return FrameAt::Outside;
-    }
-
-    void addFrames(const FrameKey &key, qint64 first, qint64 last, const Naming &naming)
-    {
-        m_missing.addFrames(key, first, last, naming.shown);
-        if (!naming.fromOutside)
-            m_missingWithoutCopies.addFrames(key, first, last, naming.shown);
     }
 
     // Every frame of the range must be there: those its folder lacks are listed.
@@ -200,54 +135,48 @@ private:
         const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
         const std::optional<Place> place = framePlace(firstName);
         if (!place) {
-            addFrames(key, frames.first, frames.last, naming);
+            m_missing.addFrames(key, frames.first, frames.last, naming.shown);
             return;
         }
-        // Without the copies, a sequence whose first frame lies outside is missing whole.
-        if (place->outside && !naming.fromOutside)
-            m_missingWithoutCopies.addFrames(key, frames.first, frames.last, naming.shown);
         // A suffix with a folder in it puts each frame in a folder of its own
         // (LightWave writes none such): each is looked at alone.
         if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
-            checkFrameByFrame(frames, *place, naming);
+            checkFrameByFrame(frames, naming);
             return;
         }
         // The name before the number, as the first frame's name in the folder has it.
         const qsizetype numberAndSuffix =
             ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
         const QString namePrefix = place->name.chopped(numberAndSuffix);
-        if (!place->outside) {
-            const QList<qint64> present =
-                m_folders.numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first, frames.last);
-            for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
-                addFrames(key, first, last, naming);
-            return;
+        QList<qint64> present;
+        if (place->outside) {
+            // Outside the project, a frame counts once a regular file of it may be added.
+            present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
+            if (!present.isEmpty())
+                m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
+        } else {
+            present = m_facts.folders().numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first,
+                                                  frames.last);
         }
-        // Outside the project, a frame counts once a regular file of it may be added.
-        const QList<qint64> present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
-        if (!present.isEmpty())
-            m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
         for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
             m_missing.addFrames(key, first, last, naming.shown);
     }
 
     // Each frame of the range looked at alone; the sequence renamed by where
     // its prefix leads when a frame of it comes from outside.
-    void checkFrameByFrame(const ImageSequence::Range &frames, const Place &place, const Naming &naming)
+    void checkFrameByFrame(const ImageSequence::Range &frames, const Naming &naming)
     {
         const FrameKey key{frames.prefix, frames.digits, frames.suffix};
         bool anyOutside = false;
         for (qint64 number = frames.first; number <= frames.last; ++number) {
-            keepWindowAlive();
+            m_facts.keepAlive();
             const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
             const FrameAt at = frameAt(name, naming);
             if (at == FrameAt::Nowhere)
                 m_missing.addFrames(key, number, number, naming.shown);
-            if (at != FrameAt::Project && !place.outside && !naming.fromOutside)
-                m_missingWithoutCopies.addFrames(key, number, number, naming.shown);
             anyOutside = anyOutside || at == FrameAt::Outside;
         }
-        const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_resolver.resolve(frames.prefix) : std::nullopt;
+        const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_facts.resolve(frames.prefix) : std::nullopt;
         if (prefix)
             m_outside->renameSequence(naming.path, frames.prefix, prefix->folder, prefix->name);
     }
@@ -263,41 +192,87 @@ private:
         const bool outside = place && place->outside;
         // Outside the project only regular files count; they are added once the frames make a sequence.
         const QList<ImageSequence::Frame> frames = !place    ? QList<ImageSequence::Frame>()
-                                                   : outside ? m_outsideFrames->markedFrames(place->folder, place->name)
-                                                             : m_folders.framesOf(place->folder, place->name);
+                                                   : outside ? m_facts.outsideMarked(place->folder, place->name).frames
+                                                             : m_facts.folders().framesOf(place->folder, place->name);
         const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
-        const MissingFile listedAsWritten{written, namedIn, false, {}};
         if (frames.isEmpty() || gaps.tooLong) {
-            add(listedAsWritten, naming);
+            add({written, namedIn, false, {}});
             return;
         }
         if (outside) {
-            if (!naming.fromOutside)
-                m_missingWithoutCopies.addFile(listedAsWritten);
             m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
             m_outside->renameSequence(naming.path, written, place->folder,
                                       place->name + LightwaveFiles::sequenceMarker);
         }
-        for (const auto &[first, last] : gaps.missing) {
+        for (const auto &[first, last] : gaps.missing)
             m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
-            if (!outside && !naming.fromOutside)
-                m_missingWithoutCopies.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
-        }
     }
 
-    const QString m_projectText;
-    WrittenPaths::Resolver m_resolver;
-    const std::function<void()> &m_keepAlive;
+    FileFacts &m_facts;
     OutsideFiles::Collector *m_outside;
-    QElapsedTimer m_sinceRepaint;
-    FrameFolders m_folders;
-    const std::function<void()> m_keepWindowAlive = [this] { keepWindowAlive(); };
     MissingList m_missing;
-    MissingList m_missingWithoutCopies;
     std::optional<OutsideFrames> m_outsideFrames;
 };
 
 } // namespace
+
+LightwaveTrace::Trace trace(FileFacts &facts, const QString &sceneFile)
+{
+    const auto objectFile = [&facts](const QString &written) -> QString {
+        const std::optional<WrittenPaths::Place> place = facts.resolve(written);
+        if (!place)
+            return {};
+        if (place->inProject)
+            return facts.isPlainFile(place->path()) ? place->path() : QString();
+        return facts.outsideFile(*place) ? place->path() : QString();
+    };
+    return LightwaveTrace::trace(sceneFile, Files::openForReading, objectFile, [&facts] { facts.keepAlive(); });
+}
+
+Plan plan(const LightwaveTrace::Trace &trace, FileFacts &facts, Copies copies)
+{
+    Plan result;
+    const LightwaveTrace::NamingFile &scene = trace.scene();
+    std::optional<OutsideFiles::Collector> collector;
+    if (copies == Copies::Added)
+        collector.emplace(facts, scene.path);
+    Planner planner(facts, collector ? &*collector : nullptr);
+    const Naming sceneNaming{scene.path, facts.relative(scene.path)};
+    if (!scene.readable) {
+        planner.add({sceneNaming.shown, {}, true, scene.problem});
+        result.missing = planner.take();
+        return result;
+    }
+
+    struct Object
+    {
+        QString written;
+        QString path;
+    };
+    UniqueList<Object, QString> objects;
+    for (const Reference &reference : scene.references) {
+        const QString object = planner.check(reference, sceneNaming);
+        if (!object.isEmpty())
+            objects.add({reference.path, object}, object);
+    }
+
+    for (const Object &object : objects.items()) {
+        facts.keepAlive();
+        // An object from outside is named as the scene writes it.
+        const Naming naming{object.path, facts.isInProject(object.path) ? facts.relative(object.path) : object.written};
+        const LightwaveTrace::NamingFile *file = trace.object(object.path);
+        if (!file || !file->readable) {
+            planner.add({object.written, {}, true, file ? file->problem : ReaderProblems::notReadable.toString()});
+            continue;
+        }
+        for (const Reference &image : file->references)
+            planner.check(image, naming);
+    }
+    result.missing = planner.take();
+    if (collector)
+        result.additions = collector->take();
+    return result;
+}
 
 QString pathInProject(const QString &projectDirectory, const QString &written)
 {
@@ -309,53 +284,10 @@ QString pathInProject(const QString &projectDirectory, const QString &written)
     return path;
 }
 
-BothFindings findBoth(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
-                      OutsideFiles::Collector *outside)
+Findings find(const QString &projectDirectory, const QString &sceneFile)
 {
-    Check check(projectDirectory, keepAlive, outside);
-    const QString sceneName = check.relative(sceneFile);
-    const Naming sceneNaming{sceneFile, sceneName, false};
-    const std::unique_ptr<QIODevice> scene = Files::openForReading(sceneFile);
-    if (!scene) {
-        check.add({sceneName, {}, true, ReaderProblems::notReadable.toString()}, sceneNaming);
-        return check.take();
-    }
-
-    struct Object
-    {
-        QString written;
-        QString path;
-    };
-    UniqueList<Object, QString> objects;
-    for (const Reference &reference : LightwaveSceneFiles::read(*scene)) {
-        const QString object = check.check(reference, sceneNaming);
-        if (!object.isEmpty())
-            objects.add({reference.path, object}, object);
-    }
-
-    for (const Object &object : objects.items()) {
-        check.keepWindowAlive();
-        // An object from outside is named as the scene writes it.
-        const bool fromOutside = !check.isInProject(object.path);
-        const Naming naming{object.path, fromOutside ? object.written : check.relative(object.path), fromOutside};
-        const std::unique_ptr<QIODevice> device = Files::openForReading(object.path);
-        const LightwaveObjectClips::Result clips =
-            device ? LightwaveObjectClips::read(*device) : LightwaveObjectClips::Result{};
-        if (!clips.readable) {
-            check.add({object.written, {}, true, device ? clips.problem : ReaderProblems::notReadable.toString()},
-                      naming);
-            continue;
-        }
-        for (const Reference &image : clips.files)
-            check.check(image, naming);
-    }
-    return check.take();
-}
-
-Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
-              OutsideFiles::Collector *outside)
-{
-    return findBoth(projectDirectory, sceneFile, keepAlive, outside).withCopies;
+    FileFacts facts({projectDirectory, {}, {}});
+    return plan(trace(facts, sceneFile), facts, Copies::Left).missing;
 }
 
 QStringList listLines(const Findings &findings)

@@ -2,13 +2,12 @@
 
 #include "missing_list.h"
 #include "outside_files.h"
+#include "prepare/lightwave/lightwave_trace.h"
+#include "prepare/trace/file_facts.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
-
-struct Session;
 
 // Before a LightWave project is packed: every file that its scene and the
 // objects the scene loads name must lie inside the project directory, because
@@ -26,13 +25,20 @@ struct Findings
     qint64 total = 0;
 };
 
-// What is missing when the copies of the files found outside the project are
-// added, and when they are not (those files missing then, and nothing that an
-// object from outside names).
-struct BothFindings
+// Whether copies of the files found outside the project go into the archive:
+// the answer to the question about them.
+enum class Copies
 {
-    Findings withCopies;
-    Findings withoutCopies;
+    Added,
+    Left,
+};
+
+// What a preparation does with the files its project names: what is missing,
+// and what the archive receives from outside the project.
+struct Plan
+{
+    Findings missing;
+    OutsideFiles::Additions additions;
 };
 
 // The absolute path inside the project directory that a path written in a
@@ -43,19 +49,23 @@ struct BothFindings
 // form always lead elsewhere, as does an absolute path outside the project.
 QString pathInProject(const QString &projectDirectory, const QString &written);
 
-// Every file the scene file (a path inside the project) and the objects it
-// loads name that is not in the project, each once in the order first named;
-// an image sequence by each frame it lacks; an object that cannot be read is
-// listed as such. The first `listedAtMost` are kept, the rest counted, so the
-// check costs what the project holds on disk, not what its files claim.
-// `keepAlive` is called between the steps of the check, so that the window
-// stays painted. With `outside`, a file found on this computer outside the
-// project is not missing but collected there, an object among them read too.
-Findings find(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive = {},
-              OutsideFiles::Collector *outside = nullptr);
-// The same, the project read once for both answers to the question about outside files.
-BothFindings findBoth(const QString &projectDirectory, const QString &sceneFile, const std::function<void()> &keepAlive,
-                      OutsideFiles::Collector *outside);
+// What the project's scene (a path inside the project) names, read once: the
+// scene, and each object it loads that is found, in the project or outside it
+// where a copy of it may be added.
+LightwaveTrace::Trace trace(FileFacts &facts, const QString &sceneFile);
+
+// Every file the traced scene and objects name that is not in the project,
+// each once in the order first named; an image sequence by each frame it
+// lacks; an object that cannot be read as such. The first `listedAtMost` are
+// kept, the rest counted, so the plan costs what the project holds on disk,
+// not what its files claim. With Copies::Added, a file found outside the
+// project that may be added is not missing but added, and what an object
+// among them names counts too. The disk is asked only through `facts`: a
+// second plan, for the other answer, reads nothing again.
+Plan plan(const LightwaveTrace::Trace &trace, FileFacts &facts, Copies copies);
+
+// What a check that adds no copies finds: the project traced and planned with Copies::Left.
+Findings find(const QString &projectDirectory, const QString &sceneFile);
 
 // The lines the box and the log show: at most `listedAtMost` files, then "and N more".
 QStringList listLines(const Findings &findings);

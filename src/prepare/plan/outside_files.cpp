@@ -1,13 +1,9 @@
 #include "outside_files.h"
 
-#include "platform/file_links.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 
-namespace Files = Platform::Files;
 namespace Paths = Platform::Paths;
 
 namespace OutsideFiles {
@@ -23,15 +19,9 @@ constexpr qsizetype longestOrigin = 512;
 constexpr qsizetype longTail = 256;
 constexpr QStringView longFolder = u"long_paths";
 
-// The first free folder name at the top of the project, letter case ignored
-// (macOS volumes ignore it).
-QString chooseFolder(const QString &projectDirectory)
+// The first free folder name at the top of the project, letter case ignored.
+QString chooseFolder(const QSet<QString> &taken)
 {
-    QList<Files::DirectoryEntry> entries;
-    (void)Files::listDirectory(projectDirectory, QStringLiteral("*"), entries);
-    QSet<QString> taken;
-    for (const Files::DirectoryEntry &entry : entries)
-        taken.insert(entry.name.toCaseFolded());
     QString name = folderName.toString();
     for (int number = 2; taken.contains(name.toCaseFolded()) && number < maximumFolderTries; ++number)
         name = folderName + u'_' + QString::number(number);
@@ -51,7 +41,7 @@ QString joined(const QString &folder, const QString &name)
     return folder.isEmpty() ? name : folder + u'/' + name;
 }
 
-QPair<quint64, quint64> keyOf(const Files::FileIdentity &identity)
+QPair<quint64, quint64> keyOf(const Platform::Files::FileIdentity &identity)
 {
     return {identity.device, identity.inode};
 }
@@ -66,55 +56,13 @@ qint64 Additions::totalSize() const
     return total;
 }
 
-Collector::Collector(const QString &projectDirectory, const QString &volumesFolder, const QString &baseDirectory,
-                     const QString &sceneFile)
-    : m_volumesFolder(volumesFolder)
-    , m_projectText(Paths::withTrailingSlash(QDir::cleanPath(projectDirectory)))
-    , m_projectDirectory(Files::canonicalPath(projectDirectory))
-    , m_baseDirectory(Files::canonicalPath(baseDirectory))
-    , m_volumes(volumesFolder.isEmpty() ? QString() : Files::canonicalPath(volumesFolder))
+Collector::Collector(FileFacts &facts, const QString &sceneFile)
+    : m_projectText(facts.projectText())
+    , m_projectDirectory(facts.project())
+    , m_volumes(facts.volumes())
     , m_sceneFile(sceneFile)
 {
-    m_additions.folder = chooseFolder(projectDirectory);
-}
-
-bool Collector::isProgramFile(const QString &real, const Files::FileIdentity &identity, quint64 names)
-{
-    if (m_baseDirectory.isEmpty())
-        return false;
-    if (Paths::isInside(real, m_baseDirectory))
-        return true;
-    // A hard link elsewhere is the program's file by another name: the settings' login would reach the farm.
-    if (names < 2)
-        return false;
-    if (!m_programFiles) {
-        m_programFiles.emplace();
-        for (const Files::FileIdentity &file : Files::regularFilesBelow(m_baseDirectory))
-            m_programFiles->insert(keyOf(file));
-    }
-    return m_programFiles->contains(keyOf(identity));
-}
-
-std::optional<OutsideFile> Collector::judge(const WrittenPaths::Place &place)
-{
-    const QString &path = place.path();
-    auto known = m_judged.constFind(path);
-    if (known == m_judged.cend())
-        known = m_judged.insert(path, judgeFrame(place));
-    return *known;
-}
-
-std::optional<OutsideFile> Collector::judgeFrame(const WrittenPaths::Place &place)
-{
-    if (place.inProject || place.name.isEmpty())
-        return std::nullopt;
-    // The last part may be a link too: where it leads counts.
-    const QString &path = place.path();
-    const QString real = Files::canonicalPath(path);
-    const Files::RegularFile regular = Files::regularFile(path);
-    if (regular.size < 0 || real.isEmpty() || isProgramFile(real, regular.identity, regular.names))
-        return std::nullopt;
-    return OutsideFile{place, regular.size, regular.identity};
+    m_additions.folder = chooseFolder(facts.topNames());
 }
 
 QString Collector::claim(const QString &desired, bool isFile)

@@ -1,14 +1,12 @@
 #pragma once
 
-#include "platform/files.h"
-#include "written_paths.h"
+#include "prepare/trace/file_facts.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringView>
-#include <optional>
 
 // Files a scene or its objects load from outside the project directory that
 // exist on this computer. The farm receives copies of them inside the archive,
@@ -54,31 +52,17 @@ struct Additions
     qint64 totalSize() const;
 };
 
-// A regular file outside the project that may be added.
-struct OutsideFile
-{
-    // Where the name leads: the real folder and the name in it.
-    WrittenPaths::Place place;
-    qint64 size = 0;
-    Platform::Files::FileIdentity identity;
-};
+using OutsideFile = FileFacts::OutsideFile;
 
-// Collects the additions while the missing-files check reads the project, and
-// gives each its archive name once, from the real folder it lies in.
+// Collects the additions as the plan goes through the trace, and gives each
+// its archive name once, from the real folder it lies in. It asks the disk
+// nothing: what it is handed was judged by the file facts.
 class Collector
 {
 public:
-    Collector(const QString &projectDirectory, const QString &volumesFolder, const QString &baseDirectory,
-              const QString &sceneFile);
-
-    const QString &volumesFolder() const { return m_volumesFolder; }
-
-    // The regular file at `place` when a copy of it may be added: never a file
-    // of the project, never one of the program's base directory (its settings
-    // hold the login), reached by a link or a hard link or not. Judged once a place.
-    std::optional<OutsideFile> judge(const WrittenPaths::Place &place);
-    // The same for a frame, not remembered: the check judges each sequence's frames once.
-    std::optional<OutsideFile> judgeFrame(const WrittenPaths::Place &place);
+    // The archive's folder of additions is the first free at the project's top;
+    // a project file is rewritten where it lies, `sceneFile` as the scene.
+    Collector(FileFacts &facts, const QString &sceneFile);
 
     // The file, written `written` in the file at `namingPath` (shown as `namedIn`).
     // Two names of one file are one addition.
@@ -93,9 +77,6 @@ public:
     void renameSequence(const QString &namingPath, const QString &key, const QString &folder,
                         const QString &nameInFolder);
 
-    // How many files are added so far.
-    qsizetype addedCount() const { return m_additions.files.size(); }
-
     Additions take();
 
 private:
@@ -107,16 +88,12 @@ private:
     // would unpack two such into one): the later one numbered.
     QString claim(const QString &desired, bool isFile);
     void rename(const QString &namingPath, const QString &written, const QString &newName);
-    bool isProgramFile(const QString &real, const Platform::Files::FileIdentity &identity, quint64 names);
 
-    QString m_volumesFolder;
     QString m_projectText;
     QString m_projectDirectory;
-    QString m_baseDirectory;
     QString m_volumes;
     QString m_sceneFile;
     Additions m_additions;
-    QHash<QString, std::optional<OutsideFile>> m_judged;
     // Archive paths given out, by their letters case-folded, with the path each stands for.
     QHash<QString, QString> m_claimed;
     QHash<QString, QString> m_claimedFor;
@@ -125,7 +102,6 @@ private:
     // The archive name of each added file by where it lies: an outside object's copy is rewritten there.
     QHash<QString, QString> m_archiveNames;
     QHash<QString, qsizetype> m_rewrittenIndex;
-    std::optional<QSet<QPair<quint64, quint64>>> m_programFiles;
 };
 
 } // namespace OutsideFiles

@@ -1,22 +1,22 @@
 #pragma once
 
-#include "frame_folders.h"
 #include "outside_files.h"
 #include "prepare/lightwave/image_sequence.h"
+#include "prepare/trace/file_facts.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
-#include <functional>
 
-// The frames of image sequences in folders outside the project that may be
-// added to the archive. Each frame is judged once per check, however many
-// clips or markers name its sequence, and added once: the cost follows the
+// The frames of image sequences in folders outside the project that go into
+// the archive. The facts judge each frame once per check, however many clips
+// or markers name its sequence; each is added once: the cost follows the
 // files in the folder, never the number of names.
 class OutsideFrames
 {
 public:
-    OutsideFrames(OutsideFiles::Collector &collector, FrameFolders &folders, const std::function<void()> &keepAlive);
+    OutsideFrames(OutsideFiles::Collector &collector, FileFacts &facts);
 
     // The numbers from the range's first to its last of the frames in the real
     // `folder` that may be added (the names there start with `namePrefix`),
@@ -24,33 +24,14 @@ public:
     QList<qint64> addRange(const QString &folder, const QString &namePrefix, const ImageSequence::Range &frames,
                            const QString &namedIn);
 
-    // The frames beside an older sequence marker, `base` as written, whose name
-    // in the real `folder` is `nameInFolder`, that may be added.
-    QList<ImageSequence::Frame> markedFrames(const QString &folder, const QString &nameInFolder);
-    // Adds them, named after `base`: once the frames make a sequence.
+    // Adds the frames beside an older sequence marker, `base` as written, whose
+    // name in the real `folder` is `nameInFolder`, named after `base`.
     void addMarked(const QString &folder, const QString &nameInFolder, const QString &base, const QString &namedIn);
 
 private:
-    struct Numbered
-    {
-        QList<qint64> numbers;
-        QList<OutsideFiles::OutsideFile> files;
-        // The ranges whose frames were added already.
-        QList<ImageSequence::Run> added;
-    };
-    struct Marked
-    {
-        QList<ImageSequence::Frame> frames;
-        QList<OutsideFiles::OutsideFile> files;
-        bool added = false;
-    };
-
-    Numbered &numbered(const QString &folder, const QString &namePrefix, int digits, const QString &suffix);
-    Marked &marked(const QString &folder, const QString &nameInFolder);
-
     OutsideFiles::Collector &m_collector;
-    FrameFolders &m_folders;
-    const std::function<void()> &m_keepAlive;
-    QHash<QString, Numbered> m_numbered;
-    QHash<QString, Marked> m_marked;
+    FileFacts &m_facts;
+    // The ranges whose frames were added already, by the facts' list they come from.
+    QHash<const FileFacts::OutsideNumbers *, QList<ImageSequence::Run>> m_addedRanges;
+    QSet<const FileFacts::OutsideMarked *> m_addedMarked;
 };
