@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/folder_writer.h"
 #include "prepare/pack/archive_additions.h"
+#include "prepare/pack/lightwave_copies.h"
 #include "prepare/plan/outside_files.h"
 #include "prepare/trace/file_facts.h"
 
@@ -109,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             file.source.startsWith(world->base + u'/'))
             std::abort();
     }
-    (void)ArchiveAdditions::stage(additions, world->base + QStringLiteral("/temp"));
+    (void)ArchiveAdditions::stage(additions, LightwaveCopies::write, world->base + QStringLiteral("/temp"));
     ArchiveAdditions::remove(world->base + QStringLiteral("/temp"));
     if (everything() != before)
         std::abort();

@@ -2,7 +2,7 @@
 
 #include "files.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

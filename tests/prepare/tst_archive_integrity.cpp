@@ -11,6 +11,7 @@
 #include "prepare/archive/archive_listing.h"
 #include "prepare/archive/sevenzip_kind.h"
 #include "prepare/pack/archive_builder.h"
+#include "prepare/pack/lightwave_copies.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -725,7 +726,7 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
 
     run.expectQuestion(Answer::Yes);
     run.expectFailureBox();
-    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {{}, additions, nullptr});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
@@ -759,7 +760,7 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     additions.files.append({added, additions.folder + added, sky.size(), added, QStringLiteral("scenes/ship.lws")});
 
     run.expectQuestion(Answer::Yes);
-    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {{}, additions, nullptr});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QCOMPARE(readFile(precious), QByteArray("precious"));
@@ -792,7 +793,8 @@ void ArchiveIntegrityTest::clipInALargeFormRenamed()
                                 {{added, additions.folder + added}}});
 
     run.expectQuestion(Answer::Yes);
-    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(),
+                                 {{}, additions, LightwaveCopies::write});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QVERIFY(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")));
@@ -825,7 +827,8 @@ void ArchiveIntegrityTest::copyThatKeepsAnOldName()
 
     run.expectQuestion(Answer::Yes);
     run.expectFailureBox();
-    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {}, {}, additions);
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(),
+                                 {{}, additions, LightwaveCopies::write});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     QVERIFY(run.boxLines().contains(

@@ -191,6 +191,7 @@ private Q_SLOTS:
     void filesNotNamesThroughTheFlow_data();
     void filesNotNamesThroughTheFlow();
     void eachFileReadOnce();
+    void fileGoneBeforeSevenZip_data();
     void fileGoneBeforeSevenZip();
     void longOutsidePath();
     void namesClimbingAboveTheRoot_data();
@@ -562,12 +563,23 @@ void OutsideFilesTest::eachFileReadOnce()
 }
 
 // An outside file deleted between the question and 7za: the failure names the file on the disk.
+// A file from outside deleted after the questions: a frame linked into the
+// scratch folder, or an object whose copy is rewritten there. The box names
+// the file on the disk.
+void OutsideFilesTest::fileGoneBeforeSevenZip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("frame") << QStringLiteral("/seq/leaf_002.png");
+    QTest::newRow("object rewritten") << QStringLiteral("/objects/tree.lwo");
+}
+
 void OutsideFilesTest::fileGoneBeforeSevenZip()
 {
+    QFETCH(QString, name);
     OutsideRun outside;
     QVERIFY(outside.ready);
     Fixture &run = outside.run;
-    const QString gone = outside.world.outside + QStringLiteral("/seq/leaf_002.png");
+    const QString gone = outside.world.outside + name;
     outside.expectUpToOutsideQuestion(Answer::Yes);
     run.expectQuestion(Answer::Yes, [&] { QVERIFY(QFile::remove(gone)); });
     run.expectFailureBox();

@@ -1,6 +1,7 @@
 #include "pre_flight.h"
 
 #include "lightwave_requirements.h"
+#include "prepare/pack/lightwave_copies.h"
 
 #include <array>
 
@@ -23,14 +24,24 @@ bool lightwave(Session &session, const QString &projectDirectory, const QString 
            MissingFiles::confirm(session, projectDirectory, sceneFile, result.notes, result.additions);
 }
 
+// An application's checks, and how the copies of its files that name files
+// from outside the project are written.
+struct Application
+{
+    Run check;
+    ArchiveAdditions::CopyWriter writeCopy;
+};
+
 // By Kind.
-constexpr std::array<Run, 2> runs{none, lightwave};
+constexpr std::array<Application, 2> applications{{{none, nullptr}, {lightwave, LightwaveCopies::write}}};
 
 } // namespace
 
 bool run(Kind kind, Session &session, const QString &projectDirectory, const QString &sceneFile, Result &result)
 {
-    return runs.at(std::size_t(kind))(session, projectDirectory, sceneFile, result);
+    const Application &application = applications.at(std::size_t(kind));
+    result.writeCopy = application.writeCopy;
+    return application.check(session, projectDirectory, sceneFile, result);
 }
 
 } // namespace PreFlight

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "base/application_profile.h"
-#include "prepare/plan/files_questions.h"
-#include "prepare/plan/outside_files.h"
+#include "prepare/pack/pre_flight_result.h"
 
 #include <QString>
 
@@ -12,14 +11,6 @@ struct Session;
 // written: its own requirements and what its scene and the files it loads
 // name. A profile names its pre-flight; a new application is a row here.
 namespace PreFlight {
-
-// What a pre-flight hands on to the packing: the lines the log shows of it,
-// and the files the archive receives from outside the project.
-struct Result
-{
-    MissingFiles::LogNotes notes;
-    OutsideFiles::Additions additions;
-};
 
 // Runs the pre-flight `kind` on the project and its scene file (a path inside
 // the project); false, after its box, when the preparation stops.

@@ -206,8 +206,7 @@ void prepareProject(Session &session)
         return;
     if (oddEntriesAreRefused(session, projectDirectory, description))
         return;
-    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, preFlight.notes.lines,
-                                 preFlight.notes.fileLines, preFlight.additions);
+    ArchiveBuilder::buildArchive(session, projectDirectory, sceneName, profile, preFlight);
 }
 
 } // namespace ProjectCheck

@@ -3,7 +3,12 @@
 #include "prepare/plan/outside_files.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
+
+namespace Platform::Files {
+class FolderWriter;
+}
 
 // The files a preparation adds to the archive beyond the project, laid out in
 // a folder of the scratch directory as 7za adds them to the archive's top: a
@@ -32,9 +37,17 @@ struct Failure
     QString source;
 };
 
+// Writes the copy of a scene or object that names files by their new names at
+// `parts` below `folder`; false when it could not. Each application's
+// pre-flight brings its own.
+using CopyWriter = bool (*)(const OutsideFiles::RewrittenFile &file, const Platform::Files::FolderWriter &folder,
+                            const QStringList &parts);
+
 // Lays the additions out in `folderName` of the scratch directory, made anew,
-// writing only below it and never through a link. None when all were written.
-std::optional<Failure> stage(const OutsideFiles::Additions &additions, const QString &scratchDirectory);
+// writing only below it and never through a link; the copies that are
+// rewritten by `writeCopy`. None when all were written.
+std::optional<Failure> stage(const OutsideFiles::Additions &additions, CopyWriter writeCopy,
+                             const QString &scratchDirectory);
 
 // Removes the additions' folder, never through a link at the scratch directory.
 void remove(const QString &scratchDirectory);

@@ -139,15 +139,16 @@ QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files, const QList<F
 
 // The additions laid out in the scratch folder and walked with the project's
 // rules, as 7za is about to read them.
-std::optional<Outcome::Failure> stageAdditions(const Session &session, const OutsideFiles::Additions &additions,
+std::optional<Outcome::Failure> stageAdditions(const Session &session, const PreFlight::Result &preFlight,
                                                Outcome::Packed &packed)
 {
+    const OutsideFiles::Additions &additions = preFlight.additions;
     if (additions.isEmpty())
         return std::nullopt;
     packed.additionsFolder = scratchPath(session) + u'/' + ArchiveAdditions::folderName;
     using Kind = ArchiveAdditions::Failure::Kind;
     if (const std::optional<ArchiveAdditions::Failure> failed =
-            ArchiveAdditions::stage(additions, scratchPath(session))) {
+            ArchiveAdditions::stage(additions, preFlight.writeCopy, scratchPath(session))) {
         if (failed->kind == Kind::SourceVanished)
             return Outcome::AdditionVanished{failed->source};
         return Outcome::AdditionNotWritten{failed->archiveName, failed->kind == Kind::NameLeavesFolder};
@@ -163,7 +164,7 @@ std::optional<Outcome::Failure> stageAdditions(const Session &session, const Out
 // the project walked as 7za is about to read it (links may have changed while
 // the questions were open), and the runs.
 Outcome::Packing compress(Session &session, PreparationLog &log, const QString &projectDirectory,
-                          const QString &archivePath, const OutsideFiles::Additions &additions)
+                          const QString &archivePath, const PreFlight::Result &preFlight)
 {
     if (Files::fileSize(sevenZipPath(session)) <= 0)
         return Outcome::SevenZipMissing{};
@@ -184,7 +185,7 @@ Outcome::Packing compress(Session &session, PreparationLog &log, const QString &
     const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, base);
     if (!before.packable())
         return Outcome::ProjectRefused{projectDirectory, before.problems};
-    if (std::optional<Outcome::Failure> failed = stageAdditions(session, additions, packed))
+    if (std::optional<Outcome::Failure> failed = stageAdditions(session, preFlight, packed))
         return *std::move(failed);
 
     packed.partialName = partialName(archivePath, packed.level);
@@ -198,7 +199,7 @@ Outcome::Packing compress(Session &session, PreparationLog &log, const QString &
                        .listFile = scratchPath(session) + BaseDirectory::storedListFile};
     // The additions go to the archive's top, split like the project; 7za
     // follows the links to the files from outside.
-    if (!additions.isEmpty())
+    if (!preFlight.additions.isEmpty())
         job.folders.append({packed.additionsFolder, packed.additions.tree.files});
     const Platform::ProcessResult result = runCompressionJob(job, watch);
     // The time of 7za's runs, as the report has always given it; the checks are not counted.
@@ -303,8 +304,7 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 }
 
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const QStringList &startNotes, const QStringList &fileNotes,
-                  const OutsideFiles::Additions &additions)
+                  const ApplicationProfile &profile, const PreFlight::Result &preFlight)
 {
     Files::FileLock folderLock;
     Files::FileLock fileLock;
@@ -318,15 +318,15 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     // Ignored like every failure of the scratch directory: nothing is written there.
     (void)Files::createDirectory(scratchPath(session));
     log.start();
-    for (const QString &line : startNotes)
+    for (const QString &line : preFlight.notes.lines)
         log.addLine(line);
-    for (const QString &line : fileNotes)
+    for (const QString &line : preFlight.notes.fileLines)
         log.addFileLine(line);
 
     const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
     removeEarlierArchives(archive);
     removeLeftPartialArchives(session);
-    const Outcome::Packing packing = compress(session, log, projectDirectory, archive, additions);
+    const Outcome::Packing packing = compress(session, log, projectDirectory, archive, preFlight);
     log.addLine({});
     Outcome::Final outcome;
     if (const auto *packed = std::get_if<Outcome::Packed>(&packing)) {

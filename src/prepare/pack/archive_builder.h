@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prepare/plan/outside_files.h"
+#include "pre_flight_result.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,12 +19,11 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension);
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile);
 
 // Packs the checked project into baseDirectory/archive with 7za and reports the
-// outcome through the preparation log. `startNotes` go into the log box and
-// file right after the start header (what the checks told the user),
-// `fileNotes` after them into the file alone. `additions` go to the archive's
-// top beside the project.
+// outcome through the preparation log. The pre-flight's notes go into the log
+// box and file right after the start header (what the checks told the user),
+// its file notes after them into the file alone; its additions go to the
+// archive's top beside the project.
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const QStringList &startNotes = {},
-                  const QStringList &fileNotes = {}, const OutsideFiles::Additions &additions = {});
+                  const ApplicationProfile &profile, const PreFlight::Result &preFlight = {});
 
 } // namespace ArchiveBuilder

@@ -1,0 +1,186 @@
+// The plan made from a trace: a trace written here as a value (nothing read
+// from a scene or object), real files in a temporary directory for the facts,
+// and both answers to the question about files outside the project. What is
+// missing, what is added under which archive name, and which names each
+// rewritten copy replaces.
+
+#include "prepare/plan/missing_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// One naming file of a trace: its path and the names it writes; "object:" marks
+// an object the scene loads, "range:prefix:digits:first:last:suffix" a frame range.
+struct TracedFile
+{
+    QString path;
+    QStringList names;
+    bool readable = true;
+};
+
+LightwaveFiles::Reference reference(const QString &name)
+{
+    if (name.startsWith(QStringLiteral("object:")))
+        return *LightwaveFiles::named(name.mid(7).toUtf8(), LightwaveFiles::Kind::Object);
+    if (!name.startsWith(QStringLiteral("range:")))
+        return *LightwaveFiles::named(name.toUtf8());
+    const QStringList parts = name.split(u':');
+    const ImageSequence::Range frames{parts.at(1), parts.at(5), parts.at(2).toInt(), parts.at(3).toInt(),
+                                      parts.at(4).toInt()};
+    return {ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix),
+            LightwaveFiles::Kind::FrameRange, frames};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<TracedFile>)
+
+class ProjectPlanTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void plan_data();
+    void plan();
+};
+
+void ProjectPlanTest::plan_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QList<TracedFile>>("trace");
+    QTest::addColumn<QStringList>("missingWithCopies");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("rewrites");
+    QTest::addColumn<QStringList>("missingWithout");
+
+    const QString scene = QStringLiteral("{project}/scenes/shot.lws");
+    const QString namedIn = QStringLiteral(" (named in scenes/shot.lws)");
+    const QStringList project{QStringLiteral("{project}/scenes/shot.lws"), QStringLiteral("{project}/images/wood.png")};
+
+    QTest::newRow("in the project") << project << QList<TracedFile>{{scene, {QStringLiteral("images/wood.png")}}}
+                                    << QStringList() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("missing") << project << QList<TracedFile>{{scene, {QStringLiteral("images/none.png")}}}
+                             << QStringList{u"images/none.png" + namedIn} << QStringList() << QStringList()
+                             << QStringList{u"images/none.png" + namedIn};
+    QTest::newRow("outside, two spellings of one file")
+        << project + QStringList{QStringLiteral("{outside}/sky.png")}
+        << QList<TracedFile>{{scene, {QStringLiteral("{outside}/sky.png"), QStringLiteral("{outside}/./sky.png")}}}
+        << QStringList() << QStringList{QStringLiteral("{added}/{origin}/sky.png")}
+        << QStringList{QStringLiteral("scenes/shot.lws: {outside}/./sky.png -> {added}/{origin}/sky.png, "
+                                      "{outside}/sky.png -> {added}/{origin}/sky.png")}
+        << QStringList{u"{outside}/sky.png" + namedIn, u"{outside}/./sky.png" + namedIn};
+    QTest::newRow("outside object and its image")
+        << project + QStringList{QStringLiteral("{outside}/crate.lwo"), QStringLiteral("{outside}/tex/bark.png")}
+        << QList<TracedFile>{{scene, {QStringLiteral("object:{outside}/crate.lwo")}},
+                             {QStringLiteral("{outside}/crate.lwo"),
+                              {QStringLiteral("{outside}/tex/bark.png"), QStringLiteral("images/gone.png")}}}
+        << QStringList{QStringLiteral("images/gone.png (named in {outside}/crate.lwo)")}
+        << QStringList{QStringLiteral("{added}/{origin}/crate.lwo"), QStringLiteral("{added}/{origin}/tex/bark.png")}
+        << QStringList{QStringLiteral("scenes/shot.lws: {outside}/crate.lwo -> {added}/{origin}/crate.lwo"),
+                       QStringLiteral("{added}/{origin}/crate.lwo: {outside}/tex/bark.png -> "
+                                      "{added}/{origin}/tex/bark.png")}
+        << QStringList{u"{outside}/crate.lwo" + namedIn};
+    QTest::newRow("object that cannot be read")
+        << project + QStringList{QStringLiteral("{project}/objects/broken.lwo")}
+        << QList<TracedFile>{{scene, {QStringLiteral("object:objects/broken.lwo")}},
+                             {QStringLiteral("{project}/objects/broken.lwo"), {}, false}}
+        << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")} << QStringList() << QStringList()
+        << QStringList{QStringLiteral("objects/broken.lwo (cannot be read)")};
+    QTest::newRow("frames of a range")
+        << project + QStringList{QStringLiteral("{project}/images/flag/flag_001.png"),
+                                 QStringLiteral("{project}/images/flag/flag_002.png")}
+        << QList<TracedFile>{{scene, {QStringLiteral("range:images/flag/flag_:3:1:4:.png")}}}
+        << QStringList{u"images/flag/flag_003.png" + namedIn, u"images/flag/flag_004.png" + namedIn} << QStringList()
+        << QStringList() << QStringList{u"images/flag/flag_003.png" + namedIn, u"images/flag/flag_004.png" + namedIn};
+    QTest::newRow("frames of a range outside")
+        << project + QStringList{QStringLiteral("{outside}/flag_001.png"), QStringLiteral("{outside}/flag_003.png")}
+        << QList<TracedFile>{{scene, {QStringLiteral("range:{outside}/flag_:3:1:3:.png")}}}
+        << QStringList{u"{outside}/flag_002.png" + namedIn}
+        << QStringList{QStringLiteral("{added}/{origin}/flag_001.png"), QStringLiteral("{added}/{origin}/flag_003.png")}
+        << QStringList{QStringLiteral("scenes/shot.lws: {outside}/flag_ -> {added}/{origin}/flag_")}
+        << QStringList{u"{outside}/flag_001.png" + namedIn, u"{outside}/flag_002.png" + namedIn,
+                       u"{outside}/flag_003.png" + namedIn};
+    QTest::newRow("the program's settings are never offered")
+        << project << QList<TracedFile>{{scene, {QStringLiteral("{base}/KORVObinder.ini")}}}
+        << QStringList{u"{base}/KORVObinder.ini" + namedIn} << QStringList() << QStringList()
+        << QStringList{u"{base}/KORVObinder.ini" + namedIn};
+    QTest::newRow("a project entry takes the folder's name, letter case ignored")
+        << project +
+               QStringList{QStringLiteral("{project}/korvobinder_outside_files/x"), QStringLiteral("{outside}/sky.png")}
+        << QList<TracedFile>{{scene, {QStringLiteral("{outside}/sky.png")}}} << QStringList()
+        << QStringList{QStringLiteral("KORVObinder_outside_files_2/{origin}/sky.png")}
+        << QStringList{QStringLiteral(
+               "scenes/shot.lws: {outside}/sky.png -> KORVObinder_outside_files_2/{origin}/sky.png")}
+        << QStringList{u"{outside}/sky.png" + namedIn};
+}
+
+void ProjectPlanTest::plan()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QList<TracedFile>, trace);
+    QFETCH(QStringList, missingWithCopies);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, rewrites);
+    QFETCH(QStringList, missingWithout);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString root = QDir(directory.path()).canonicalPath();
+    const QString outside = root + QStringLiteral("/library");
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("{project}"), root + QStringLiteral("/project"))
+            .replace(QStringLiteral("{outside}"), outside)
+            .replace(QStringLiteral("{base}"), root + QStringLiteral("/base"))
+            .replace(QStringLiteral("{added}"), OutsideFiles::folderName.toString())
+            .replace(QStringLiteral("{origin}"), outside.mid(1));
+    };
+    for (const QString &file : files + QStringList{QStringLiteral("{base}/KORVObinder.ini")}) {
+        const QString path = placed(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::WriteOnly));
+    }
+    LightwaveTrace::Trace traced;
+    for (const TracedFile &file : trace) {
+        LightwaveTrace::NamingFile naming{placed(file.path), {}, file.readable, {}, {}};
+        for (const QString &name : file.names)
+            naming.references.append(reference(placed(name)));
+        if (!traced.files.isEmpty())
+            traced.objects.insert(naming.path, traced.files.size());
+        traced.files.append(naming);
+    }
+
+    FileFacts facts({root + QStringLiteral("/project"), {}, root + QStringLiteral("/base")});
+    const MissingFiles::Plan with = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    const MissingFiles::Plan without = MissingFiles::plan(traced, facts, MissingFiles::Copies::Left);
+
+    for (QStringList *list : {&missingWithCopies, &added, &rewrites, &missingWithout}) {
+        for (QString &line : *list)
+            line = placed(line);
+    }
+    QCOMPARE(MissingFiles::listLines(with.missing), missingWithCopies);
+    QStringList archiveNames;
+    for (const OutsideFiles::AddedFile &file : with.additions.files)
+        archiveNames.append(file.archiveName);
+    QCOMPARE(archiveNames, added);
+    QStringList rewritten;
+    for (const OutsideFiles::RewrittenFile &file : with.additions.rewritten) {
+        QStringList names;
+        for (auto name = file.newNames.cbegin(); name != file.newNames.cend(); ++name)
+            names.append(name.key() + QStringLiteral(" -> ") + name.value());
+        names.sort();
+        rewritten.append(file.archiveName + QStringLiteral(": ") + names.join(QStringLiteral(", ")));
+    }
+    QCOMPARE(rewritten, rewrites);
+    QCOMPARE(MissingFiles::listLines(without.missing), missingWithout);
+    QVERIFY(without.additions.isEmpty());
+    QVERIFY(without.additions.rewritten.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(ProjectPlanTest)
+
+#include "tst_project_plan.moc"
