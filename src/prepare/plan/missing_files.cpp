@@ -2,11 +2,11 @@
 
 #include "listed_lines.h"
 #include "missing_files_messages.h"
-#include "outside_frames.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "prepare/lightwave/reader_problems.h"
 #include "prepare/lightwave/unique_list.h"
+#include "sequence_plan.h"
 
 #include <QDir>
 
@@ -20,22 +20,6 @@ namespace MissingFiles {
 
 namespace {
 
-// Where frames named so lie: the real folder and the name in it, and whether
-// that lies outside the project.
-struct Place
-{
-    QString folder;
-    QString name;
-    bool outside = false;
-};
-
-// The scene or object that names files: where it lies, and how the box names it.
-struct Naming
-{
-    QString path;
-    QString shown;
-};
-
 // One plan: goes through the trace once, asking the facts where each name leads.
 class Planner
 {
@@ -44,10 +28,8 @@ public:
         : m_facts(facts)
         , m_outside(outside)
         , m_missing(listedAtMost)
-    {
-        if (m_outside)
-            m_outsideFrames.emplace(*m_outside, m_facts);
-    }
+        , m_sequences(facts, outside, m_missing)
+    {}
     Planner(const Planner &) = delete;
     Planner &operator=(const Planner &) = delete;
 
@@ -58,11 +40,11 @@ public:
     {
         m_facts.keepAlive();
         if (reference.kind == Kind::NumberedSequence) {
-            checkFramesBeside(reference.path, naming);
+            m_sequences.checkMarked(reference.path, naming);
             return {};
         }
         if (reference.kind == Kind::FrameRange) {
-            checkRange(reference.frames, naming);
+            m_sequences.checkRange(reference.frames, naming);
             return {};
         }
         const QString resolved = checkFile(reference.path, naming);
@@ -82,16 +64,6 @@ private:
         return m_facts.outsideFile(place);
     }
 
-    // Where frames named so lie: in the project, else outside it when outside
-    // files are added; none when neither.
-    std::optional<Place> framePlace(const QString &written)
-    {
-        const std::optional<WrittenPaths::Place> place = m_facts.resolve(written);
-        if (!place || (!place->inProject && !m_outside))
-            return std::nullopt;
-        return Place{place->folder, place->name, !place->inProject};
-    }
-
     // Lists the file when it is not found; else returns where it lies.
     QString checkFile(const QString &written, const Naming &naming)
     {
@@ -106,112 +78,10 @@ private:
         return {};
     }
 
-    // Where a frame is: in the project, outside it where it is added, or nowhere.
-    enum class FrameAt
-    {
-        Project,
-        Outside,
-        Nowhere
-    };
-
-    FrameAt frameAt(const QString &name, const Naming &naming)
-    {
-        const std::optional<WrittenPaths::Place> place = m_facts.resolve(name);
-        if (!place)
-            return FrameAt::Nowhere;
-        if (place->inProject)
-            return m_facts.isPlainFile(place->path()) ? FrameAt::Project : FrameAt::Nowhere;
-        const std::optional<OutsideFiles::OutsideFile> file = outsideFile(*place);
-        if (!file)
-            return FrameAt::Nowhere;
-        m_outside->addFrame(*file, name, naming.shown);
-        return FrameAt::Outside;
-    }
-
-    // Every frame of the range must be there: those its folder lacks are listed.
-    void checkRange(const ImageSequence::Range &frames, const Naming &naming)
-    {
-        const FrameKey key{frames.prefix, frames.digits, frames.suffix};
-        const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
-        const std::optional<Place> place = framePlace(firstName);
-        if (!place) {
-            m_missing.addFrames(key, frames.first, frames.last, naming.shown);
-            return;
-        }
-        // A suffix with a folder in it puts each frame in a folder of its own
-        // (LightWave writes none such): each is looked at alone.
-        if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
-            checkFrameByFrame(frames, naming);
-            return;
-        }
-        // The name before the number, as the first frame's name in the folder has it.
-        const qsizetype numberAndSuffix =
-            ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
-        const QString namePrefix = place->name.chopped(numberAndSuffix);
-        QList<qint64> present;
-        if (place->outside) {
-            // Outside the project, a frame counts once a regular file of it may be added.
-            present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
-            if (!present.isEmpty())
-                m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
-        } else {
-            present = m_facts.folders().numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first,
-                                                  frames.last);
-        }
-        for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
-            m_missing.addFrames(key, first, last, naming.shown);
-    }
-
-    // Each frame of the range looked at alone; the sequence renamed by where
-    // its prefix leads when a frame of it comes from outside.
-    void checkFrameByFrame(const ImageSequence::Range &frames, const Naming &naming)
-    {
-        const FrameKey key{frames.prefix, frames.digits, frames.suffix};
-        bool anyOutside = false;
-        for (qint64 number = frames.first; number <= frames.last; ++number) {
-            m_facts.keepAlive();
-            const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
-            const FrameAt at = frameAt(name, naming);
-            if (at == FrameAt::Nowhere)
-                m_missing.addFrames(key, number, number, naming.shown);
-            anyOutside = anyOutside || at == FrameAt::Outside;
-        }
-        const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_facts.resolve(frames.prefix) : std::nullopt;
-        if (prefix)
-            m_outside->renameSequence(naming.path, frames.prefix, prefix->folder, prefix->name);
-    }
-
-    // Without a frame, or spread wider than a sequence can be, the sequence is
-    // listed by its written name; else each frame missing between its lowest
-    // and its highest.
-    void checkFramesBeside(const QString &written, const Naming &naming)
-    {
-        const QString &namedIn = naming.shown;
-        const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
-        const std::optional<Place> place = framePlace(base);
-        const bool outside = place && place->outside;
-        // Outside the project only regular files count; they are added once the frames make a sequence.
-        const QList<ImageSequence::Frame> frames = !place    ? QList<ImageSequence::Frame>()
-                                                   : outside ? m_facts.outsideMarked(place->folder, place->name).frames
-                                                             : m_facts.folders().framesOf(place->folder, place->name);
-        const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
-        if (frames.isEmpty() || gaps.tooLong) {
-            add({written, namedIn, false, {}});
-            return;
-        }
-        if (outside) {
-            m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
-            m_outside->renameSequence(naming.path, written, place->folder,
-                                      place->name + LightwaveFiles::sequenceMarker);
-        }
-        for (const auto &[first, last] : gaps.missing)
-            m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
-    }
-
     FileFacts &m_facts;
     OutsideFiles::Collector *m_outside;
     MissingList m_missing;
-    std::optional<OutsideFrames> m_outsideFrames;
+    SequencePlan m_sequences;
 };
 
 } // namespace

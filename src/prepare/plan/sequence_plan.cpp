@@ -1,0 +1,117 @@
+#include "sequence_plan.h"
+
+#include "prepare/lightwave/lightwave_file_reference.h"
+
+namespace MissingFiles {
+
+SequencePlan::SequencePlan(FileFacts &facts, OutsideFiles::Collector *outside, MissingList &missing)
+    : m_facts(facts)
+    , m_outside(outside)
+    , m_missing(missing)
+{
+    if (m_outside)
+        m_outsideFrames.emplace(*m_outside, m_facts);
+}
+
+// Where frames named so lie: in the project, else outside it when outside
+// files are added; none when neither.
+std::optional<SequencePlan::Place> SequencePlan::framePlace(const QString &written)
+{
+    const std::optional<WrittenPaths::Place> place = m_facts.resolve(written);
+    if (!place || (!place->inProject && !m_outside))
+        return std::nullopt;
+    return Place{place->folder, place->name, !place->inProject};
+}
+
+SequencePlan::FrameAt SequencePlan::frameAt(const QString &name, const Naming &naming)
+{
+    const std::optional<WrittenPaths::Place> place = m_facts.resolve(name);
+    if (!place)
+        return FrameAt::Nowhere;
+    if (place->inProject)
+        return m_facts.isPlainFile(place->path()) ? FrameAt::Project : FrameAt::Nowhere;
+    const std::optional<OutsideFiles::OutsideFile> file = m_outside ? m_facts.outsideFile(*place) : std::nullopt;
+    if (!file)
+        return FrameAt::Nowhere;
+    m_outside->addFrame(*file, name, naming.shown);
+    return FrameAt::Outside;
+}
+
+void SequencePlan::checkRange(const ImageSequence::Range &frames, const Naming &naming)
+{
+    const FrameKey key{frames.prefix, frames.digits, frames.suffix};
+    const QString firstName = ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix);
+    const std::optional<Place> place = framePlace(firstName);
+    if (!place) {
+        m_missing.addFrames(key, frames.first, frames.last, naming.shown);
+        return;
+    }
+    // A suffix with a folder in it puts each frame in a folder of its own
+    // (LightWave writes none such): each is looked at alone.
+    if (frames.suffix.contains(u'/') || frames.suffix.contains(u'\\')) {
+        checkFrameByFrame(frames, naming);
+        return;
+    }
+    // The name before the number, as the first frame's name in the folder has it.
+    const qsizetype numberAndSuffix = ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
+    const QString namePrefix = place->name.chopped(numberAndSuffix);
+    QList<qint64> present;
+    if (place->outside) {
+        // Outside the project, a frame counts once a regular file of it may be added.
+        present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
+        if (!present.isEmpty())
+            m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
+    } else {
+        present = m_facts.folders().numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first,
+                                              frames.last);
+    }
+    for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
+        m_missing.addFrames(key, first, last, naming.shown);
+}
+
+// Each frame of the range looked at alone; the sequence renamed by where
+// its prefix leads when a frame of it comes from outside.
+void SequencePlan::checkFrameByFrame(const ImageSequence::Range &frames, const Naming &naming)
+{
+    const FrameKey key{frames.prefix, frames.digits, frames.suffix};
+    bool anyOutside = false;
+    for (qint64 number = frames.first; number <= frames.last; ++number) {
+        m_facts.keepAlive();
+        const QString name = ImageSequence::frameName(frames.prefix, number, frames.digits, frames.suffix);
+        const FrameAt at = frameAt(name, naming);
+        if (at == FrameAt::Nowhere)
+            m_missing.addFrames(key, number, number, naming.shown);
+        anyOutside = anyOutside || at == FrameAt::Outside;
+    }
+    const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_facts.resolve(frames.prefix) : std::nullopt;
+    if (prefix)
+        m_outside->renameSequence(naming.path, frames.prefix, prefix->folder, prefix->name);
+}
+
+// Without a frame, or spread wider than a sequence can be, the sequence is
+// listed by its written name; else each frame missing between its lowest
+// and its highest.
+void SequencePlan::checkMarked(const QString &written, const Naming &naming)
+{
+    const QString &namedIn = naming.shown;
+    const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
+    const std::optional<Place> place = framePlace(base);
+    const bool outside = place && place->outside;
+    // Outside the project only regular files count; they are added once the frames make a sequence.
+    const QList<ImageSequence::Frame> frames = !place    ? QList<ImageSequence::Frame>()
+                                               : outside ? m_facts.outsideMarked(place->folder, place->name).frames
+                                                         : m_facts.folders().framesOf(place->folder, place->name);
+    const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
+    if (frames.isEmpty() || gaps.tooLong) {
+        m_missing.addFile({written, namedIn, false, {}});
+        return;
+    }
+    if (outside) {
+        m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
+        m_outside->renameSequence(naming.path, written, place->folder, place->name + LightwaveFiles::sequenceMarker);
+    }
+    for (const auto &[first, last] : gaps.missing)
+        m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
+}
+
+} // namespace MissingFiles

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "missing_list.h"
+#include "outside_files.h"
+#include "outside_frames.h"
+#include "prepare/lightwave/image_sequence.h"
+#include "prepare/trace/file_facts.h"
+
+#include <QString>
+#include <optional>
+
+namespace MissingFiles {
+
+// The scene or object that names files in a plan: where it lies, and how the boxes name it.
+struct Naming
+{
+    QString path;
+    QString shown;
+};
+
+// The image sequences of a plan: each frame present in the project, added from
+// outside it when copies are added, else listed in `missing`.
+class SequencePlan
+{
+public:
+    // Without `outside`, no copies are added: frames outside the project are missing.
+    SequencePlan(FileFacts &facts, OutsideFiles::Collector *outside, MissingList &missing);
+    SequencePlan(const SequencePlan &) = delete;
+    SequencePlan &operator=(const SequencePlan &) = delete;
+
+    // Every frame of the range must be there: those its folder lacks are listed.
+    void checkRange(const ImageSequence::Range &frames, const Naming &naming);
+    // The frames beside an older " (sequence)" marker, written `written`: at
+    // least one, and no gap between the lowest and the highest.
+    void checkMarked(const QString &written, const Naming &naming);
+
+private:
+    // Where frames named so lie: the real folder and the name in it, and whether
+    // that lies outside the project.
+    struct Place
+    {
+        QString folder;
+        QString name;
+        bool outside = false;
+    };
+    // Where a frame is: in the project, outside it where it is added, or nowhere.
+    enum class FrameAt
+    {
+        Project,
+        Outside,
+        Nowhere
+    };
+
+    std::optional<Place> framePlace(const QString &written);
+    FrameAt frameAt(const QString &name, const Naming &naming);
+    void checkFrameByFrame(const ImageSequence::Range &frames, const Naming &naming);
+
+    FileFacts &m_facts;
+    OutsideFiles::Collector *m_outside;
+    MissingList &m_missing;
+    std::optional<OutsideFrames> m_outsideFrames;
+};
+
+} // namespace MissingFiles
