@@ -29,10 +29,7 @@ FileFacts::FileFacts(const Places &places, const std::function<void()> &keepAliv
 
 bool FileFacts::isPlainFile(const QString &path)
 {
-    auto known = m_plainFiles.constFind(path);
-    if (known == m_plainFiles.cend())
-        known = m_plainFiles.insert(path, !path.isEmpty() && Files::fileSize(path) >= 0);
-    return *known;
+    return !path.isEmpty() && Files::fileSize(path) >= 0;
 }
 
 std::optional<FileFacts::OutsideFile> FileFacts::outsideFile(const WrittenPaths::Place &place)

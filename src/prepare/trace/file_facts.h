@@ -17,8 +17,10 @@
 
 // What the disk says about the names a project's files write: where each
 // leads, whether a file is there, which files outside the project may be
-// added, which frames a folder holds. Each question goes to the system once
-// per check, so planning again for another answer reads nothing again.
+// added, which frames a folder holds. The costly questions (a folder resolved,
+// a folder listed, a file outside judged) go to the system once per check, so
+// planning again for another answer reads nothing again; whether a file of
+// the project is there is asked anew, a stat being cheaper than remembering it.
 class FileFacts
 {
 public:
@@ -103,7 +105,6 @@ private:
     FrameFolders m_folders;
     std::function<void()> m_keepAlive;
     QElapsedTimer m_sinceRepaint;
-    QHash<QString, bool> m_plainFiles;
     QHash<QString, std::optional<OutsideFile>> m_outsideFiles;
     // Node-based: what they hand out stays where it is as more are added.
     std::map<QString, OutsideNumbers> m_outsideNumbers;
