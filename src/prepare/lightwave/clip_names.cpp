@@ -2,15 +2,46 @@
 
 #include "iff_window.h"
 
+#include <algorithm>
+
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
 
 namespace {
 
-// STCC: the cycle's low and high (I2 each), then the file.
-constexpr qsizetype cycleFixedPart = 4;
 // ISEQ: digits (U1), flags (U1), offset (I2), reserved (U2), start (I2), end (I2).
 constexpr qsizetype sequenceFixedPart = 10;
+
+// The clip data that names files, one row a kind, read by the object reader
+// and so renamed by the rewriter: the id (a sub-chunk in LWO2, a form type in
+// LWO3), and the bytes before its file name.
+struct ClipKind
+{
+    QByteArrayView id;
+    qsizetype fixedPart;
+    bool sequence;
+};
+
+constexpr ClipKind clipKinds[] = {
+    {"STIL", 0, false},
+    // The file, then the loader's name and data.
+    {"ANIM", 0, false},
+    // The cycle's low and high (I2 each), then the file.
+    {"STCC", 4, false},
+    {"ISEQ", sequenceFixedPart, true},
+};
+
+// The older formats' surface sub-chunks that name an image: texture, reflection, texture alpha.
+constexpr QByteArrayView surfaceImages[] = {"TIMG", "RIMG", "TALP"};
+
+const ClipKind *clipKind(QByteArrayView id)
+{
+    for (const ClipKind &kind : clipKinds) {
+        if (kind.id == id)
+            return &kind;
+    }
+    return nullptr;
+}
 
 ClipNames::Origin movedBy(ClipNames::Origin origin, qsizetype bytes)
 {
@@ -28,16 +59,25 @@ int ClipNames::addContainer(const NameSites::Container &container)
     return int(m_sites.containers.size() - 1);
 }
 
+bool ClipNames::namesFiles(QByteArrayView clipId)
+{
+    return clipKind(clipId) != nullptr;
+}
+
+bool ClipNames::isSurfaceImage(QByteArrayView subChunkId)
+{
+    return std::find(std::cbegin(surfaceImages), std::cend(surfaceImages), subChunkId) != std::cend(surfaceImages);
+}
+
 void ClipNames::addClipData(QByteArrayView id, QByteArrayView data, Origin origin)
 {
-    if (id == "STIL" || id == "ANIM") {
-        // ANIM: the file, then the loader's name and data.
-        addName(id, data, origin);
-    } else if (id == "ISEQ") {
+    const ClipKind *kind = clipKind(id);
+    if (!kind || data.size() < kind->fixedPart)
+        return;
+    if (kind->sequence)
         addSequence(data, origin);
-    } else if (id == "STCC" && data.size() >= cycleFixedPart) {
-        addName(id, data.sliced(cycleFixedPart), movedBy(origin, cycleFixedPart));
-    }
+    else
+        addName(id, data.sliced(kind->fixedPart), movedBy(origin, kind->fixedPart));
 }
 
 void ClipNames::addName(QByteArrayView id, QByteArrayView data, Origin origin)

@@ -24,6 +24,11 @@ public:
         int container = -1;
     };
 
+    // The clip data of this id (an LWO2 sub-chunk, an LWO3 form type) names files.
+    static bool namesFiles(QByteArrayView clipId);
+    // The older formats' surface sub-chunk of this id names an image.
+    static bool isSurfaceImage(QByteArrayView subChunkId);
+
     // A chunk or form around names; its number for the origins inside it.
     int addContainer(const NameSites::Container &container);
 

@@ -62,7 +62,7 @@ bool readClip(ClipNames &names, QByteArrayView data, ClipNames::Origin origin, Q
     return forEachSubChunk(
         names, data, origin, 4,
         [&](QByteArrayView id, QByteArrayView body, qint64 offset, const auto &container) {
-            if (id == "STIL" || id == "ANIM" || id == "ISEQ" || id == "STCC")
+            if (ClipNames::namesFiles(id))
                 names.addClipData(id, body, {offset, container()});
         },
         failed);
@@ -76,8 +76,7 @@ bool readSurface(ClipNames &names, QByteArrayView data, ClipNames::Origin origin
     return forEachSubChunk(
         names, data, origin, data.size() - rest.size(),
         [&](QByteArrayView id, QByteArrayView body, qint64 offset, const auto &container) {
-            // The texture, reflection and texture alpha images.
-            if (id == "TIMG" || id == "RIMG" || id == "TALP")
+            if (ClipNames::isSurfaceImage(id))
                 names.addName(id, body, {offset, container()});
         },
         failed);

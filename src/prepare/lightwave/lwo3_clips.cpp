@@ -13,11 +13,6 @@ constexpr qint64 chunkHeaderSize = 8;
 constexpr qint64 formTypeSize = 4;
 constexpr QByteArrayView blankId = "    ";
 
-bool holdsClipData(QByteArrayView formType)
-{
-    return formType == "STIL" || formType == "ISEQ" || formType == "ANIM" || formType == "STCC";
-}
-
 class Walk
 {
 public:
@@ -33,7 +28,7 @@ public:
     bool form(qint64 position, qint64 end, const QByteArray &type, const QByteArray &parentType, int depth,
               int container)
     {
-        const bool clipData = parentType == "CLIP" && holdsClipData(type);
+        const bool clipData = parentType == "CLIP" && ClipNames::namesFiles(type);
         while (position < end) {
             const std::optional<QByteArray> header =
                 end - position < chunkHeaderSize ? std::nullopt : m_window.bytes(position, chunkHeaderSize);
