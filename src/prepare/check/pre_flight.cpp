@@ -1,7 +1,10 @@
 #include "pre_flight.h"
 
 #include "lightwave_requirements.h"
+#include "base/session.h"
 #include "prepare/pack/lightwave_copies.h"
+#include "prepare/plan/render_question.h"
+#include "platform/window_system.h"
 
 #include <array>
 
@@ -16,12 +19,19 @@ bool none(Session &, const QString &, const QString &, Result &)
     return true;
 }
 
-// The radiosity cache folder and plug-in configuration, then every file the
-// scene and its objects load: present, added from outside, or missing on Yes.
+// The radiosity cache folder and plug-in configuration; then the project
+// traced once: every file the scene and its objects load (present, added from
+// outside, or missing on Yes), and the render settings.
 bool lightwave(Session &session, const QString &projectDirectory, const QString &sceneFile, Result &result)
 {
-    return LightwaveRequirements::check(session, projectDirectory) &&
-           MissingFiles::confirm(session, projectDirectory, sceneFile, result.notes, result.additions);
+    if (!LightwaveRequirements::check(session, projectDirectory))
+        return false;
+    // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
+    FileFacts facts({projectDirectory, session.context.volumesFolder, session.context.baseDirectory},
+                    [&session] { session.windows.processPendingEvents(); });
+    const LightwaveTrace::Trace trace = MissingFiles::trace(facts, sceneFile);
+    return MissingFiles::confirm(session, trace, facts, result.notes, result.additions) &&
+           RenderQuestion::confirm(session, trace.render, result.notes);
 }
 
 // An application's checks, and how the copies of its files that name files

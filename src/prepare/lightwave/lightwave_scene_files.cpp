@@ -273,9 +273,14 @@ bool PluginBlocks::enter(QByteArrayView line)
     return inBlock;
 }
 
-References read(QIODevice &scene)
+References read(QIODevice &scene, const LineSink &eachLine)
 {
     Collector collector;
+    const auto addLine = [&](QByteArrayView line, qint64 number, qint64 start) {
+        collector.addLine(line, number, start);
+        if (eachLine)
+            eachLine(line);
+    };
     QByteArray line;
     bool overlong = false;
     // Where the line starts and its number: a line feed right after a carriage return ends no line of its own.
@@ -304,7 +309,7 @@ References read(QIODevice &scene)
             if (atBlockEnd)
                 break;
             if (!overlong)
-                collector.addLine(line, lineNumber, lineStart);
+                addLine(line, lineNumber, lineStart);
             if (bytes[i] == '\r' || !afterReturn)
                 ++lineNumber;
             afterReturn = bytes[i] == '\r';
@@ -316,7 +321,7 @@ References read(QIODevice &scene)
         blockStart += count;
     }
     if (!overlong)
-        collector.addLine(line, lineNumber, lineStart);
+        addLine(line, lineNumber, lineStart);
     return collector.take();
 }
 

@@ -3,6 +3,7 @@
 #include "lightwave_file_reference.h"
 
 #include <QByteArrayView>
+#include <functional>
 
 class QIODevice;
 
@@ -45,9 +46,13 @@ private:
 // ends in the extension of a file LightWave loads counts too.
 LightwaveFiles::References lineReferences(QByteArrayView line, bool inPluginBlock = false);
 
+// Receives each line of the scene read, its end of line removed.
+using LineSink = std::function<void(QByteArrayView line)>;
+
 // Every reference of the scene, each once, in the order of first mention.
 // Reads the device as a stream in blocks; any bytes are safe, and lines end at
-// a line feed, a carriage return or both.
-LightwaveFiles::References read(QIODevice &scene);
+// a line feed, a carriage return or both. Each line not skipped for its length
+// goes to `eachLine` too, so that other readers of the scene need no reading of their own.
+LightwaveFiles::References read(QIODevice &scene, const LineSink &eachLine = {});
 
 } // namespace LightwaveSceneFiles

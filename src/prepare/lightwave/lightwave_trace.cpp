@@ -18,10 +18,14 @@ Trace trace(const QString &sceneFile, const Opener &open, const ObjectFile &obje
     Trace traced;
     NamingFile scene{sceneFile, {}, true, {}, {}};
     const std::unique_ptr<QIODevice> sceneDevice = open(sceneFile);
-    if (sceneDevice)
-        scene.references = LightwaveSceneFiles::read(*sceneDevice);
-    else
+    if (sceneDevice) {
+        RenderSettings::Reader render;
+        scene.references =
+            LightwaveSceneFiles::read(*sceneDevice, [&render](QByteArrayView line) { render.addLine(line); });
+        traced.render = render.settings();
+    } else {
         scene = {sceneFile, {}, false, ReaderProblems::notReadable.toString(), {}};
+    }
     traced.files.append(scene);
 
     // The scene's own list: the trace's grows below.

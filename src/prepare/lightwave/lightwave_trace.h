@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lightwave_file_reference.h"
+#include "render_settings.h"
 
 #include <QHash>
 #include <QIODevice>
@@ -10,8 +11,9 @@
 #include <memory>
 
 // What a LightWave project names, read once: the scene and each object it
-// loads, with every reference they write (kind, text as written, site). Facts
-// only: where the names lead and what is missing is the plan's to say.
+// loads, with every reference they write (kind, text as written, site), and
+// how the scene renders. Facts only: where the names lead, what is missing and
+// what would waste a render is the plan's to say.
 namespace LightwaveTrace {
 
 // The scene, or an object it loads.
@@ -34,6 +36,8 @@ struct Trace
     QList<NamingFile> files;
     // Where each object lies in `files`, by its path.
     QHash<QString, qsizetype> objects;
+    // How the scene renders.
+    RenderSettings::Settings render;
 
     const NamingFile &scene() const { return files.constFirst(); }
     // The object read from `path`; null when none was.

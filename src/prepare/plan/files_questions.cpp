@@ -52,14 +52,10 @@ QStringList additionLines(const OutsideFiles::Additions &additions)
 
 } // namespace
 
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &facts, LogNotes &notes,
              OutsideFiles::Additions &additions)
 {
-    // The window stays painted while the check runs; what the user clicks meanwhile is thrown away.
-    FileFacts facts({projectDirectory, session.context.volumesFolder, session.context.baseDirectory},
-                    [&session] { session.windows.processPendingEvents(); });
-    const LightwaveTrace::Trace traced = trace(facts, sceneFile);
-    Plan planned = plan(traced, facts, Copies::Added);
+    Plan planned = plan(trace, facts, Copies::Added);
     Findings missing = std::move(planned.missing);
     if (!planned.additions.isEmpty()) {
         if (askForOutsideFiles(session, planned.additions)) {
@@ -67,7 +63,7 @@ bool confirm(Session &session, const QString &projectDirectory, const QString &s
             notes.lines = additionLines(additions);
         } else {
             // Without the copies, the outside files are missing as they always were: planned again, nothing read again.
-            missing = plan(traced, facts, Copies::Left).missing;
+            missing = plan(trace, facts, Copies::Left).missing;
         }
     }
     if (missing.total == 0)

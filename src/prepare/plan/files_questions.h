@@ -19,12 +19,13 @@ struct LogNotes
     QStringList fileLines;
 };
 
-// First asks whether copies of the files found outside the project go into the
-// archive (no box when there are none); `additions` receives them on Yes. Then
+// Plans the traced project, the disk asked through `facts`. First asks
+// whether copies of the files found outside the project go into the archive
+// (no box when there are none); `additions` receives them on Yes. Then
 // asks whether to go on when files are missing. True when nothing is missing
 // (no box then) or the user answers Yes; `notes` then receives what the log
 // must show (nothing when every file lies in the project).
-bool confirm(Session &session, const QString &projectDirectory, const QString &sceneFile, LogNotes &notes,
+bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &facts, LogNotes &notes,
              OutsideFiles::Additions &additions);
 
 } // namespace MissingFiles
