@@ -19,16 +19,22 @@ struct ClipKind
 {
     QByteArrayView id;
     qsizetype fixedPart;
-    bool sequence;
+    bool sequence = false;
+    // The data starts with flags (U2) that say whether a file name follows at all: 1 when it does.
+    bool flagged = false;
 };
 
 constexpr ClipKind clipKinds[] = {
-    {"STIL", 0, false},
+    {"STIL", 0},
     // The file, then the loader's name and data.
-    {"ANIM", 0, false},
+    {"ANIM", 0},
     // The cycle's low and high (I2 each), then the file.
-    {"STCC", 4, false},
+    {"STCC", 4},
     {"ISEQ", sequenceFixedPart, true},
+    // The colour space of the image and of its alpha: flags (U2), a colour
+    // space number (U2), then, when the flags are 1, the file that holds it.
+    {"CLRS", 4, false, true},
+    {"CLRA", 4, false, true},
 };
 
 // The older formats' surface sub-chunks that name an image: texture, reflection, texture alpha.
@@ -72,7 +78,7 @@ bool ClipNames::isSurfaceImage(QByteArrayView subChunkId)
 void ClipNames::addClipData(QByteArrayView id, QByteArrayView data, Origin origin)
 {
     const ClipKind *kind = clipKind(id);
-    if (!kind || data.size() < kind->fixedPart)
+    if (!kind || data.size() < kind->fixedPart || (kind->flagged && Iff::bigEndian16(data.first(2)) != 1))
         return;
     if (kind->sequence)
         addSequence(data, origin);

@@ -101,6 +101,27 @@ void ObjectClipsTest::clips_data()
     QTest::newRow("name without its zero")
         << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("STIL", "images/a.png"))) << true
         << QStringList{QStringLiteral("images/a.png")};
+    // The colour space of a clip: a file only when its flags say one follows.
+    const auto colourSpace = [](const QByteArray &id, quint16 flags, const QByteArray &file) {
+        return subChunk(id, bigEndian16(flags) + bigEndian16(3) + string(file));
+    };
+    QTest::newRow("colour space files of the image and its alpha")
+        << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("STIL", string("images/a.png")) +
+                                          colourSpace("CLRS", 1, "spaces/linear.icc") +
+                                          colourSpace("CLRA", 1, "spaces/alpha.icc")))
+        << true
+        << QStringList{QStringLiteral("images/a.png"), QStringLiteral("spaces/linear.icc"),
+                       QStringLiteral("spaces/alpha.icc")};
+    QTest::newRow("colour space by number: no file")
+        << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("STIL", string("images/a.png")) +
+                                          colourSpace("CLRS", 0, "leftover.icc") + colourSpace("CLRA", 2, "x.icc")))
+        << true << QStringList{QStringLiteral("images/a.png")};
+    QTest::newRow("colour space too short for its flags")
+        << form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("CLRS", bigEndian16(1)))) << true << QStringList();
+    QTest::newRow("LWO3 colour space file")
+        << object3(topClip3(1, clipDataForm("STIL", string("images/a.png")) +
+                                   clipDataForm("CLRS", bigEndian16(1) + bigEndian16(0) + string("spaces/srgb.icc"))))
+        << true << QStringList{QStringLiteral("images/a.png"), QStringLiteral("spaces/srgb.icc")};
     QTest::newRow("older object") << olderObjectWithTexture("images/wood.iff") << true
                                   << QStringList{QStringLiteral("images/wood.iff")};
     QTest::newRow("older object, no image") << olderObjectWithTexture("(none)") << true << QStringList();

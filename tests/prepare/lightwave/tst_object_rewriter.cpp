@@ -99,6 +99,13 @@ void ObjectRewriterTest::rewritesNames_data()
                                                   QStringLiteral("x/i.png")},
                                                  {QStringLiteral("../seq/f_"), QStringLiteral("s/")}}
                                         << lwo2Clips("x/i.png", "s/") << 3;
+    const auto colourSpace = [](const QByteArray &file) {
+        return form("LWO2", chunk("CLIP", bigEndian32(1) + subChunk("STIL", string("images/a.png")) +
+                                              subChunk("CLRS", bigEndian16(1) + bigEndian16(3) + string(file))));
+    };
+    QTest::newRow("LWO2: a colour space file")
+        << colourSpace("/lib/spaces/aces.icc")
+        << Names{{QStringLiteral("/lib/spaces/aces.icc"), QStringLiteral("c.icc")}} << colourSpace("c.icc") << 1;
     QTest::newRow("LWO2: only the names asked for")
         << lwo2Clips("/lib/a.png", "images/seq_") << Names{{QStringLiteral("/lib/a.png"), QStringLiteral("b.png")}}
         << lwo2Clips("b.png", "images/seq_") << 2;

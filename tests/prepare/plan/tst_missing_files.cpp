@@ -319,6 +319,23 @@ void MissingFilesTest::preparation_data()
         QTest::newRow("twenty markers whose folders hold frames 1 and 999999")
             << with(files, lines + "EndPlugin\n") << listed << false << QStringList();
     }
+    // A clip's colour space file, named when its flags say so.
+    const QByteArray colourSpaces = LightwaveFixture::form(
+        "LWO2",
+        LightwaveFixture::chunk(
+            "CLIP",
+            LightwaveFixture::bigEndian32(1) +
+                LightwaveFixture::subChunk("STIL", LightwaveFixture::string("images/wood.png")) +
+                LightwaveFixture::subChunk("CLRS", LightwaveFixture::bigEndian16(1) + LightwaveFixture::bigEndian16(0) +
+                                                       LightwaveFixture::string("spaces/film.icc")) +
+                LightwaveFixture::subChunk("CLRA", LightwaveFixture::bigEndian16(0) + LightwaveFixture::bigEndian16(2) +
+                                                       LightwaveFixture::string("spaces/none.icc"))));
+    ProjectFiles spaces = images;
+    spaces.insert(QStringLiteral("objects/spaces.lwo"), colourSpaces);
+    QTest::newRow("colour space file of a clip")
+        << with(spaces, scene({"objects/spaces.lwo"}))
+        << QStringList{named(QStringLiteral("spaces/film.icc"), QStringLiteral("objects/spaces.lwo"))} << true
+        << QStringList();
     {
         QByteArray clips;
         for (int clip = 0; clip < 20; ++clip)
