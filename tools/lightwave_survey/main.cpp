@@ -37,6 +37,8 @@ QString described(const LightwaveFiles::Reference &reference)
             .arg(reference.path)
             .arg(reference.frames.first)
             .arg(reference.frames.last);
+    case Kind::OptionalFile:
+        return QStringLiteral("if there:") + reference.path;
     case Kind::File:
         break;
     }

@@ -16,6 +16,9 @@ enum class Kind
 {
     // A file that must exist under this very name.
     File,
+    // A file used when it is there and made anew when it is not (the radiosity
+    // cache): never missing, but brought along from outside like any other.
+    OptionalFile,
     // An object the scene loads; it is read in turn for the images it uses.
     Object,
     // An older image sequence, written as its name before the frame number

@@ -38,6 +38,9 @@ constexpr FileKeyword fileKeywords[] = {
     {"TextureImage", 0, Kind::File},
     {"LightProjImage", 0, Kind::File},
     {"ReflectionImage", 0, Kind::File},
+    // Written by LightWave 9.6 and later into every scene, whether radiosity
+    // is cached or not: a file only when it is there.
+    {"RadiosityCacheFilePath", 0, Kind::OptionalFile},
 };
 
 bool isBlank(char c)

@@ -47,7 +47,7 @@ public:
             m_sequences.checkRange(reference.frames, naming);
             return {};
         }
-        const QString resolved = checkFile(reference.path, naming);
+        const QString resolved = checkFile(reference.path, naming, reference.kind != Kind::OptionalFile);
         return reference.kind == Kind::Object ? resolved : QString();
     }
 
@@ -64,8 +64,8 @@ private:
         return m_facts.outsideFile(place);
     }
 
-    // Lists the file when it is not found; else returns where it lies.
-    QString checkFile(const QString &written, const Naming &naming)
+    // Lists the file when it is not found and `needed`; else returns where it lies.
+    QString checkFile(const QString &written, const Naming &naming, bool needed)
     {
         const std::optional<WrittenPaths::Place> place = m_facts.resolve(written);
         if (place && place->inProject && m_facts.isPlainFile(place->path()))
@@ -74,7 +74,8 @@ private:
             m_outside->addFile(*file, written, naming.path, naming.shown);
             return place->path();
         }
-        add({written, naming.shown, false, {}});
+        if (needed)
+            add({written, naming.shown, false, {}});
         return {};
     }
 

@@ -11,13 +11,14 @@ using LightwaveFiles::Kind;
 
 namespace {
 
-// "object:" and "sequence:" mark the kinds; a plain file has no mark.
+// "object:", "sequence:" and "if there:" mark the kinds; a plain file has no mark.
 QStringList described(const LightwaveFiles::References &references)
 {
     QStringList lines;
     for (const LightwaveFiles::Reference &reference : references) {
         const QString mark = reference.kind == Kind::Object             ? QStringLiteral("object:")
                              : reference.kind == Kind::NumberedSequence ? QStringLiteral("sequence:")
+                             : reference.kind == Kind::OptionalFile     ? QStringLiteral("if there:")
                                                                         : QString();
         lines.append(mark + reference.path);
     }
@@ -103,6 +104,10 @@ void SceneFilesTest::lineReferences_data()
                                   << QStringList{QStringLiteral("images/f\u00fc\u00df.png")};
     QTest::newRow("control character in a name") << QByteArray("\"images/a\x01.png\"") << QStringList();
     QTest::newRow("keyword only as a prefix") << QByteArray("LoadObjectLayerX 1 objects/a.lwo") << QStringList();
+    QTest::newRow("radiosity cache") << QByteArray("RadiosityCacheFilePath Radiosity/radiosity.cache")
+                                     << QStringList{QStringLiteral("if there:Radiosity/radiosity.cache")};
+    QTest::newRow("radiosity cache of no name") << QByteArray("RadiosityCacheFilePath ") << QStringList();
+    QTest::newRow("radiosity cache settings are no files") << QByteArray("RadiosityCacheModulus 1") << QStringList();
 }
 
 void SceneFilesTest::lineReferences()

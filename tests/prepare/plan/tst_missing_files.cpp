@@ -319,6 +319,11 @@ void MissingFilesTest::preparation_data()
         QTest::newRow("twenty markers whose folders hold frames 1 and 999999")
             << with(files, lines + "EndPlugin\n") << listed << false << QStringList();
     }
+    // LightWave 9.6 and later name a radiosity cache in every scene: missing only when nothing else is.
+    QTest::newRow("radiosity cache not there")
+        << with(images,
+                scene({}, {"RadiosityFlags 0", "RadiosityCacheFilePath radiosity.cache", "BGImage images/sky.png"}))
+        << QStringList{named(QStringLiteral("images/sky.png"))} << true << QStringList();
     // A clip's colour space file, named when its flags say so.
     const QByteArray colourSpaces = LightwaveFixture::form(
         "LWO2",

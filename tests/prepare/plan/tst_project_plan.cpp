@@ -14,7 +14,8 @@
 namespace {
 
 // One naming file of a trace: its path and the names it writes; "object:" marks
-// an object the scene loads, "range:prefix:digits:first:last:suffix" a frame range.
+// an object the scene loads, "cache:" a file used only when it is there (the
+// radiosity cache), "range:prefix:digits:first:last:suffix" a frame range.
 struct TracedFile
 {
     QString path;
@@ -26,6 +27,8 @@ LightwaveFiles::Reference reference(const QString &name)
 {
     if (name.startsWith(QStringLiteral("object:")))
         return *LightwaveFiles::named(name.mid(7).toUtf8(), LightwaveFiles::Kind::Object);
+    if (name.startsWith(QStringLiteral("cache:")))
+        return *LightwaveFiles::named(name.mid(6).toUtf8(), LightwaveFiles::Kind::OptionalFile);
     if (!name.startsWith(QStringLiteral("range:")))
         return *LightwaveFiles::named(name.toUtf8());
     const QStringList parts = name.split(u':');
@@ -104,6 +107,15 @@ void ProjectPlanTest::plan_data()
         << QStringList{QStringLiteral("scenes/shot.lws: {outside}/flag_ -> {added}/{origin}/flag_")}
         << QStringList{u"{outside}/flag_001.png" + namedIn, u"{outside}/flag_002.png" + namedIn,
                        u"{outside}/flag_003.png" + namedIn};
+    QTest::newRow("a cache that is not there is not missing")
+        << project << QList<TracedFile>{{scene, {QStringLiteral("cache:Radiosity/radiosity.cache")}}} << QStringList()
+        << QStringList() << QStringList() << QStringList();
+    QTest::newRow("a cache outside comes along")
+        << project + QStringList{QStringLiteral("{outside}/radiosity.cache")}
+        << QList<TracedFile>{{scene, {QStringLiteral("cache:{outside}/radiosity.cache")}}} << QStringList()
+        << QStringList{QStringLiteral("{added}/{origin}/radiosity.cache")}
+        << QStringList{QStringLiteral("scenes/shot.lws: {outside}/radiosity.cache -> {added}/{origin}/radiosity.cache")}
+        << QStringList();
     QTest::newRow("the program's settings are never offered")
         << project << QList<TracedFile>{{scene, {QStringLiteral("{base}/KORVObinder.ini")}}}
         << QStringList{u"{base}/KORVObinder.ini" + namedIn} << QStringList() << QStringList()
