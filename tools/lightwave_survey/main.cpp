@@ -39,6 +39,8 @@ QString described(const LightwaveFiles::Reference &reference)
             .arg(reference.frames.last);
     case Kind::OptionalFile:
         return QStringLiteral("if there:") + reference.path;
+    case Kind::TileSet:
+        return QStringLiteral("tiles:") + reference.path;
     case Kind::File:
         break;
     }

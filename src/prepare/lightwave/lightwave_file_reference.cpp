@@ -1,5 +1,8 @@
 #include "lightwave_file_reference.h"
 
+#include "loaded_extensions.h"
+
+#include <QPair>
 #include <QStringDecoder>
 #include <algorithm>
 
@@ -10,6 +13,40 @@ namespace {
 // What the older formats write for an empty image or file slot.
 constexpr QByteArrayView noFile = "(none)";
 
+bool isImage(QStringView fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0)
+        return false;
+    const QStringView extension = fileName.sliced(dot + 1);
+    return std::any_of(
+        LoadedExtensions::imageExtensions.cbegin(), LoadedExtensions::imageExtensions.cend(),
+        [&](QByteArrayView known) { return extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0; });
+}
+
+// Where the tile lies in an image's name: the <UDIM> token, else its last run
+// of digits when that is a tile's number. None for a name of no tile.
+std::optional<QPair<qsizetype, qsizetype>> tileIn(const QString &path)
+{
+    const qsizetype nameStart = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
+    const QStringView name = QStringView(path).sliced(nameStart);
+    if (!isImage(name))
+        return std::nullopt;
+    const qsizetype token = name.lastIndexOf(tileToken, -1, Qt::CaseInsensitive);
+    if (token >= 0)
+        return qMakePair(nameStart + token, tileToken.size());
+    qsizetype end = name.lastIndexOf(u'.');
+    while (end > 0 && !name[end - 1].isDigit())
+        --end;
+    qsizetype start = end;
+    while (start > 0 && name[start - 1].isDigit())
+        --start;
+    const int number = name.sliced(start, end - start).toInt();
+    if (end - start != tileDigits || number < firstTile || number > lastTile)
+        return std::nullopt;
+    return qMakePair(nameStart + start, qsizetype(tileDigits));
+}
+
 } // namespace
 
 std::optional<Reference> named(QByteArrayView written, Kind kind)
@@ -17,8 +54,15 @@ std::optional<Reference> named(QByteArrayView written, Kind kind)
     if (written.isEmpty() || written == noFile)
         return std::nullopt;
     Reference reference{decodeName(written), kind, {}};
-    if (kind == Kind::File && reference.path.endsWith(sequenceMarker))
+    if (kind == Kind::File && reference.path.endsWith(sequenceMarker)) {
         reference.kind = Kind::NumberedSequence;
+    } else if (kind == Kind::File) {
+        if (const std::optional<QPair<qsizetype, qsizetype>> tile = tileIn(reference.path)) {
+            reference.kind = Kind::TileSet;
+            reference.frames = {reference.path.left(tile->first), reference.path.mid(tile->first + tile->second),
+                                tileDigits, firstTile, lastTile};
+        }
+    }
     return reference;
 }
 

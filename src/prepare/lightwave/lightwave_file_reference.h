@@ -26,6 +26,11 @@ enum class Kind
     NumberedSequence,
     // An image sequence that names its range (ISEQ): every frame of it must exist.
     FrameRange,
+    // An image of UDIM tiles: its number a tile's (1001 to 1999), or the
+    // <UDIM> token in its place. Its set is every file of the same prefix and
+    // suffix with a tile number; at least one must exist, and an absent tile
+    // renders black.
+    TileSet,
 };
 
 // Where a name is first written in its file. A fact for whoever traces the
@@ -46,7 +51,7 @@ struct Reference
     // For a frame range, its first frame.
     QString path;
     Kind kind = Kind::File;
-    // Only for a frame range.
+    // For a frame range; for a tile set its prefix and suffix, the tiles as its range.
     ImageSequence::Range frames;
     Site site = {};
 
@@ -69,9 +74,16 @@ using ReferenceList = UniqueList<Reference>;
 // How LightWave's older formats mark an image sequence after its name.
 inline constexpr QStringView sequenceMarker = u" (sequence)";
 
+// The tiles of a UDIM set: four digits each.
+inline constexpr int firstTile = 1001;
+inline constexpr int lastTile = 1999;
+inline constexpr int tileDigits = 4;
+inline constexpr QStringView tileToken = u"<UDIM>";
+
 // A name as a scene or object writes it, decoded: nothing for an empty slot
 // (no text, or the older formats' "(none)"), a numbered sequence when it ends
-// in the sequence marker, else a reference of `kind`.
+// in the sequence marker, a tile set when it names an image by a tile, else a
+// reference of `kind`.
 std::optional<Reference> named(QByteArrayView written, Kind kind = Kind::File);
 
 // Text that LightWave writes in Latin-1 on older systems and in UTF-8 on newer

@@ -56,30 +56,33 @@ bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &fa
              OutsideFiles::Additions &additions)
 {
     Plan planned = plan(trace, facts, Copies::Added);
-    Findings missing = std::move(planned.missing);
     if (!planned.additions.isEmpty()) {
         if (askForOutsideFiles(session, planned.additions)) {
             additions = std::move(planned.additions);
             notes.lines = additionLines(additions);
         } else {
             // Without the copies, the outside files are missing as they always were: planned again, nothing read again.
-            missing = plan(trace, facts, Copies::Left).missing;
+            planned = plan(trace, facts, Copies::Left);
         }
     }
-    if (missing.total == 0)
-        return true;
-    const QStringList lines = listLines(missing);
-    const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
-    if (!Boxes::askYes(session.windows, {Text::title, text}))
-        return false;
-    notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
-    QStringList reasons;
-    for (const MissingFile &file : missing.first) {
-        if (file.unreadable)
-            reasons.append(Text::whyUnreadable(file.path, file.reason));
+    const Findings &missing = planned.missing;
+    if (missing.total > 0) {
+        const QStringList lines = listLines(missing);
+        const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
+        if (!Boxes::askYes(session.windows, {Text::title, text}))
+            return false;
+        notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
+        QStringList reasons;
+        for (const MissingFile &file : missing.first) {
+            if (file.unreadable)
+                reasons.append(Text::whyUnreadable(file.path, file.reason));
+        }
+        if (!reasons.isEmpty())
+            notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
     }
-    if (!reasons.isEmpty())
-        notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
+    if (planned.absentTiles.total > 0)
+        notes.fileLines += QStringList{Text::absentTilesHead.toString()} + listLines(planned.absentTiles, u"   ") +
+                           QStringList{QString()};
     return true;
 }
 

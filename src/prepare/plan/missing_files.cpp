@@ -47,6 +47,10 @@ public:
             m_sequences.checkRange(reference.frames, naming);
             return {};
         }
+        if (reference.kind == Kind::TileSet) {
+            m_sequences.checkTiles(reference.path, reference.frames, naming);
+            return {};
+        }
         const QString resolved = checkFile(reference.path, naming, reference.kind != Kind::OptionalFile);
         return reference.kind == Kind::Object ? resolved : QString();
     }
@@ -54,6 +58,7 @@ public:
     void add(const MissingFile &file) { m_missing.addFile(file); }
 
     Findings take() const { return {m_missing.shown(), m_missing.total()}; }
+    const Findings &absentTiles() const { return m_sequences.absentTiles(); }
 
 private:
     // The regular file outside the project at the place that may be added, when outside files are added.
@@ -140,6 +145,7 @@ Plan plan(const LightwaveTrace::Trace &trace, FileFacts &facts, Copies copies)
             planner.check(image, naming);
     }
     result.missing = planner.take();
+    result.absentTiles = planner.absentTiles();
     if (collector)
         result.additions = collector->take();
     return result;
@@ -161,7 +167,7 @@ Findings find(const QString &projectDirectory, const QString &sceneFile)
     return plan(trace(facts, sceneFile), facts, Copies::Left).missing;
 }
 
-QStringList listLines(const Findings &findings)
+QStringList listLines(const Findings &findings, QStringView indent)
 {
     QStringList lines;
     for (const MissingFile &file : findings.first)
@@ -169,6 +175,10 @@ QStringList listLines(const Findings &findings)
     lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
     if (findings.total > findings.first.size())
         lines.append(Text::andMore(findings.total - findings.first.size()));
+    if (!indent.isEmpty()) {
+        for (QString &line : lines)
+            line.prepend(indent);
+    }
     return lines;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "missing_list.h"
+#include "missing_files_findings.h"
 #include "outside_files.h"
 #include "prepare/lightwave/lightwave_trace.h"
 #include "prepare/trace/file_facts.h"
@@ -13,17 +13,6 @@
 // objects the scene loads name must lie inside the project directory, because
 // the farm receives nothing else.
 namespace MissingFiles {
-
-// The box lists this many files at most; the rest are counted.
-inline constexpr qsizetype listedAtMost = 10;
-
-// What the check found: the first files in the order first named, each once,
-// and how many are missing in all.
-struct Findings
-{
-    QList<MissingFile> first;
-    qint64 total = 0;
-};
 
 // Whether copies of the files found outside the project go into the archive:
 // the answer to the question about them.
@@ -39,6 +28,9 @@ struct Plan
 {
     Findings missing;
     OutsideFiles::Additions additions;
+    // Tiles of UDIM sets absent between the lowest and the highest there: no
+    // file is missing (LightWave renders them black), but the log names them.
+    Findings absentTiles;
 };
 
 // The absolute path inside the project directory that a path written in a
@@ -67,7 +59,8 @@ Plan plan(const LightwaveTrace::Trace &trace, FileFacts &facts, Copies copies);
 // What a check that adds no copies finds: the project traced and planned with Copies::Left.
 Findings find(const QString &projectDirectory, const QString &sceneFile);
 
-// The lines the box and the log show: at most `listedAtMost` files, then "and N more".
-QStringList listLines(const Findings &findings);
+// The lines the box and the log show: at most `listedAtMost` files, then
+// "and N more", each line after `indent`.
+QStringList listLines(const Findings &findings, QStringView indent = {});
 
 } // namespace MissingFiles

@@ -23,6 +23,8 @@ inline QString whyUnreadable(const QString &path, const QString &reason)
 {
     return u"   " + path + u": " + reason;
 }
+// In the log file only: the tiles absent inside UDIM sets.
+inline constexpr QStringView absentTilesHead = u"Tiles of UDIM sets that are not there (LightWave renders them black):";
 inline QString andMore(qsizetype count)
 {
     return u"and " + QString::number(count) + u" more";

@@ -114,4 +114,32 @@ void SequencePlan::checkMarked(const QString &written, const Naming &naming)
         m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
 }
 
+void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range &tiles, const Naming &naming)
+{
+    const std::optional<Place> place = framePlace(written);
+    QList<qint64> present;
+    if (place) {
+        // The name before the tile, as the name in the folder has it.
+        const QString namePrefix = place->name.chopped(written.size() - tiles.prefix.size());
+        present = place->outside ? m_outsideFrames->addRange(place->folder, namePrefix, tiles, naming.shown)
+                                 : m_facts.folders().numbersOf(place->folder, namePrefix, tiles.digits, tiles.suffix,
+                                                               tiles.first, tiles.last);
+    }
+    if (present.isEmpty()) {
+        m_missing.addFile({written, naming.shown, false, {}});
+        return;
+    }
+    if (place->outside)
+        m_outside->renameSequence(naming.path, written, place->folder, place->name);
+    for (const auto &[first, last] : ImageSequence::missingRuns(present, present.constFirst(), present.constLast())) {
+        for (qint64 tile = first; tile <= last; ++tile, ++m_absentTiles.total) {
+            if (m_absentTiles.first.size() < listedAtMost)
+                m_absentTiles.first.append({ImageSequence::frameName(tiles.prefix, tile, tiles.digits, tiles.suffix),
+                                            naming.shown,
+                                            false,
+                                            {}});
+        }
+    }
+}
+
 } // namespace MissingFiles

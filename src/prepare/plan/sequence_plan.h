@@ -1,5 +1,6 @@
 #pragma once
 
+#include "missing_files_findings.h"
 #include "missing_list.h"
 #include "outside_files.h"
 #include "outside_frames.h"
@@ -33,6 +34,12 @@ public:
     // The frames beside an older " (sequence)" marker, written `written`: at
     // least one, and no gap between the lowest and the highest.
     void checkMarked(const QString &written, const Naming &naming);
+    // The UDIM tiles of the image written `written`: at least one must be
+    // there; those absent between the lowest and the highest are noted.
+    void checkTiles(const QString &written, const ImageSequence::Range &tiles, const Naming &naming);
+
+    // The tiles absent inside their sets: the first ones, and how many in all.
+    const Findings &absentTiles() const { return m_absentTiles; }
 
 private:
     // Where frames named so lie: the real folder and the name in it, and whether
@@ -59,6 +66,7 @@ private:
     OutsideFiles::Collector *m_outside;
     MissingList &m_missing;
     std::optional<OutsideFrames> m_outsideFrames;
+    Findings m_absentTiles;
 };
 
 } // namespace MissingFiles

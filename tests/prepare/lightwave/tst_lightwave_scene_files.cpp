@@ -11,7 +11,7 @@ using LightwaveFiles::Kind;
 
 namespace {
 
-// "object:", "sequence:" and "if there:" mark the kinds; a plain file has no mark.
+// "object:", "sequence:", "if there:" and "tiles:" mark the kinds; a plain file has no mark.
 QStringList described(const LightwaveFiles::References &references)
 {
     QStringList lines;
@@ -19,6 +19,7 @@ QStringList described(const LightwaveFiles::References &references)
         const QString mark = reference.kind == Kind::Object             ? QStringLiteral("object:")
                              : reference.kind == Kind::NumberedSequence ? QStringLiteral("sequence:")
                              : reference.kind == Kind::OptionalFile     ? QStringLiteral("if there:")
+                             : reference.kind == Kind::TileSet          ? QStringLiteral("tiles:")
                                                                         : QString();
         lines.append(mark + reference.path);
     }
@@ -104,6 +105,18 @@ void SceneFilesTest::lineReferences_data()
                                   << QStringList{QStringLiteral("images/f\u00fc\u00df.png")};
     QTest::newRow("control character in a name") << QByteArray("\"images/a\x01.png\"") << QStringList();
     QTest::newRow("keyword only as a prefix") << QByteArray("LoadObjectLayerX 1 objects/a.lwo") << QStringList();
+    QTest::newRow("image of a UDIM tile")
+        << QByteArray("BGImage textures/wood.1001.png") << QStringList{QStringLiteral("tiles:textures/wood.1001.png")};
+    QTest::newRow("the last UDIM tile") << QByteArray("Plugin X 1 \"textures/wood_1999_col.EXR\"")
+                                        << QStringList{QStringLiteral("tiles:textures/wood_1999_col.EXR")};
+    QTest::newRow("the UDIM token") << QByteArray("Plugin X 1 \"textures\\wood.<udim>.tif\"")
+                                    << QStringList{QStringLiteral("tiles:textures\\wood.<udim>.tif")};
+    QTest::newRow("numbers that are no tile")
+        << QByteArray("Plugin X 1 \"a.1000.png\" \"b.2000.png\" \"c.11001.png\" \"d1001x2.png\" \"1001/e.png\"")
+        << QStringList{QStringLiteral("a.1000.png"), QStringLiteral("b.2000.png"), QStringLiteral("c.11001.png"),
+                       QStringLiteral("d1001x2.png"), QStringLiteral("1001/e.png")};
+    QTest::newRow("a tile's number on a file that is no image")
+        << QByteArray("Plugin X 1 \"cache/sim.1001.mdd\"") << QStringList{QStringLiteral("cache/sim.1001.mdd")};
     QTest::newRow("radiosity cache") << QByteArray("RadiosityCacheFilePath Radiosity/radiosity.cache")
                                      << QStringList{QStringLiteral("if there:Radiosity/radiosity.cache")};
     QTest::newRow("radiosity cache of no name") << QByteArray("RadiosityCacheFilePath ") << QStringList();

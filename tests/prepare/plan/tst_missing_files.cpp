@@ -76,6 +76,7 @@ class MissingFilesTest : public QObject
 private Q_SLOTS:
     void preparation_data();
     void preparation();
+    void absentTilesInTheLogFile();
     void pathsInTheProject_data();
     void pathsInTheProject();
 };
@@ -446,6 +447,33 @@ void MissingFilesTest::preparation()
         written.remove(head, unreadable.size() + 2);
     }
     QCOMPARE(written, file);
+}
+
+// A UDIM set with a tile absent inside it asks nothing (LightWave renders the
+// tile black); the log file alone names the tile, after the start header.
+void MissingFilesTest::absentTilesInTheLogFile()
+{
+    Fixture run;
+    QVERIFY(run.ts.installSevenZip());
+    run.ts.session->checklistShown = true;
+    QVERIFY(run.addFiles({{sceneFile, scene({}, {"BGImage tex/wood.1001.png"})},
+                          {QStringLiteral("tex/wood.1001.png"), "1"},
+                          {QStringLiteral("tex/wood.1003.png"), "3"}}));
+
+    Script::expectPress(run.ts, run.project);
+    Script::expectBoxes(run.ts, {Script::versionQuestion(Answer::Yes)}, run.project);
+    run.expectQuestion(Answer::Yes);
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString archive = run.archive(QStringLiteral("shot.vul"));
+    QCOMPARE(normalised(run.boxLines()), successBox(run.base(), QStringLiteral("shot.vul")));
+    QStringList file = successFile(run.base(), QStringLiteral("shot.vul"));
+    const QStringList note{QStringLiteral("Tiles of UDIM sets that are not there (LightWave renders them black):"),
+                           QStringLiteral("   tex/wood.1002.png (named in scenes/shot.lws)"), QString()};
+    for (qsizetype i = 0; i < note.size(); ++i)
+        file.insert(4 + i, note[i]);
+    QCOMPARE(normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log")))), file);
 }
 
 void MissingFilesTest::pathsInTheProject_data()

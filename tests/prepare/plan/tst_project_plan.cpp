@@ -49,6 +49,8 @@ class ProjectPlanTest : public QObject
 private Q_SLOTS:
     void plan_data();
     void plan();
+    void tiles_data();
+    void tiles();
 };
 
 void ProjectPlanTest::plan_data()
@@ -191,6 +193,109 @@ void ProjectPlanTest::plan()
     QCOMPARE(MissingFiles::listLines(without.missing), missingWithout);
     QVERIFY(without.additions.isEmpty());
     QVERIFY(without.additions.rewritten.isEmpty());
+}
+
+// UDIM tile sets: at least one tile must be there, an absent one is no missing
+// file but named in the log, a set outside comes along whole.
+void ProjectPlanTest::tiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QStringList>("absent");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QStringList>("missingWithout");
+
+    const QString namedIn = QStringLiteral(" (named in scenes/shot.lws)");
+    const QStringList set{QStringLiteral("{project}/tex/wood.1001.png"), QStringLiteral("{project}/tex/wood.1002.png"),
+                          QStringLiteral("{project}/tex/wood.1005.png")};
+    QTest::newRow("a set with gaps") << set << QStringLiteral("tex/wood.1001.png") << QStringList()
+                                     << QStringList{u"tex/wood.1003.png" + namedIn, u"tex/wood.1004.png" + namedIn}
+                                     << QStringList() << QStringList();
+    QTest::newRow("the tile named is not there, others are")
+        << QStringList{QStringLiteral("{project}/tex/wood.1002.png")} << QStringLiteral("tex/wood.1001.png")
+        << QStringList() << QStringList() << QStringList() << QStringList();
+    QTest::newRow("by the token") << set << QStringLiteral("tex/wood.<UDIM>.png") << QStringList()
+                                  << QStringList{u"tex/wood.1003.png" + namedIn, u"tex/wood.1004.png" + namedIn}
+                                  << QStringList() << QStringList();
+    QTest::newRow("no tile at all") << QStringList{QStringLiteral("{project}/tex/wood.png")}
+                                    << QStringLiteral("tex/wood.1001.png")
+                                    << QStringList{u"tex/wood.1001.png" + namedIn} << QStringList() << QStringList()
+                                    << QStringList{u"tex/wood.1001.png" + namedIn};
+    QTest::newRow("tiles beside that are no tiles")
+        << QStringList{QStringLiteral("{project}/tex/wood.1000.png"), QStringLiteral("{project}/tex/wood.2000.png"),
+                       QStringLiteral("{project}/tex/wood.1001.jpg"), QStringLiteral("{project}/tex/wood.01002.png")}
+        << QStringLiteral("tex/wood.1001.png") << QStringList{u"tex/wood.1001.png" + namedIn} << QStringList()
+        << QStringList() << QStringList{u"tex/wood.1001.png" + namedIn};
+    QTest::newRow("a set outside comes along whole")
+        << QStringList{QStringLiteral("{outside}/wood.1001.png"), QStringLiteral("{outside}/wood.1002.png"),
+                       QStringLiteral("{outside}/wood.1011.png"), QStringLiteral("{outside}/wood.png")}
+        << QStringLiteral("{outside}/wood.<UDIM>.png") << QStringList()
+        << QStringList{QStringLiteral("{outside}/wood.1003.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1004.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1005.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1006.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1007.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1008.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1009.png") + namedIn,
+                       QStringLiteral("{outside}/wood.1010.png") + namedIn}
+        << QStringList{QStringLiteral("{added}/{origin}/wood.1001.png"),
+                       QStringLiteral("{added}/{origin}/wood.1002.png"),
+                       QStringLiteral("{added}/{origin}/wood.1011.png")}
+        << QStringList{QStringLiteral("{outside}/wood.<UDIM>.png") + namedIn};
+}
+
+void ProjectPlanTest::tiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, written);
+    QFETCH(QStringList, missing);
+    QFETCH(QStringList, absent);
+    QFETCH(QStringList, added);
+    QFETCH(QStringList, missingWithout);
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString root = QDir(directory.path()).canonicalPath();
+    const QString outside = root + QStringLiteral("/library");
+    const auto placed = [&](QString text) {
+        return text.replace(QStringLiteral("{project}"), root + QStringLiteral("/project"))
+            .replace(QStringLiteral("{outside}"), outside)
+            .replace(QStringLiteral("{added}"), OutsideFiles::folderName.toString())
+            .replace(QStringLiteral("{origin}"), outside.mid(1));
+    };
+    for (const QString &file : files + QStringList{QStringLiteral("{project}/scenes/shot.lws")}) {
+        const QString path = placed(file);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile made(path);
+        QVERIFY(made.open(QIODevice::WriteOnly));
+    }
+    LightwaveTrace::Trace traced;
+    traced.files.append(
+        {root + QStringLiteral("/project/scenes/shot.lws"), {}, true, {}, {reference(placed(written))}});
+    QCOMPARE(traced.scene().references.constFirst().kind, LightwaveFiles::Kind::TileSet);
+
+    FileFacts facts({root + QStringLiteral("/project"), {}, {}});
+    const MissingFiles::Plan with = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    const MissingFiles::Plan without = MissingFiles::plan(traced, facts, MissingFiles::Copies::Left);
+    for (QStringList *list : {&missing, &absent, &added, &missingWithout}) {
+        for (QString &line : *list)
+            line = placed(line);
+    }
+    QCOMPARE(MissingFiles::listLines(with.missing), missing);
+    QCOMPARE(MissingFiles::listLines(with.absentTiles), absent);
+    QStringList archiveNames;
+    for (const OutsideFiles::AddedFile &file : with.additions.files)
+        archiveNames.append(file.archiveName);
+    QCOMPARE(archiveNames, added);
+    // The copy of the scene names the set where its tiles lie in the archive, by the name as written.
+    if (!added.isEmpty()) {
+        QCOMPARE(with.additions.rewritten.size(), 1);
+        const QString name = placed(written);
+        QCOMPARE(with.additions.rewritten.constFirst().newNames.value(name),
+                 placed(QStringLiteral("{added}/{origin}/")) + name.mid(name.lastIndexOf(u'/') + 1));
+    }
+    QCOMPARE(MissingFiles::listLines(without.missing), missingWithout);
 }
 
 QTEST_GUILESS_MAIN(ProjectPlanTest)
