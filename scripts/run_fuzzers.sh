@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of the readers of outside bytes (clang, address
 # and undefined-behaviour sanitizers) and runs each for a bounded time from its
-# seeds: the example project's scene and object, the object seeds, names that climb and follow links, 7za's
+# seeds: the example project's scene and object (the scene also read for its render settings), the object seeds, names that climb and follow links, 7za's
 # recorded progress and a listing the real 7za makes. A finding fails the run
 # and leaves its input in build/fuzz/findings.
 # Usage: scripts/run_fuzzers.sh [seconds per target]
@@ -12,7 +12,7 @@ build=build/fuzz
 
 CXX=clang++ cmake -S . -B "$build" -G Ninja -DKORVO_BUILD_FUZZERS=ON -DKORVO_BUILD_TESTS=OFF \
     -DKORVO_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$build" --target fuzz_scene_files fuzz_object_clips fuzz_object_rewriter fuzz_written_names \
+cmake --build "$build" --target fuzz_scene_files fuzz_render_settings fuzz_object_clips fuzz_object_rewriter fuzz_written_names \
     fuzz_sevenzip_progress fuzz_archive_listing
 
 # Fresh corpora from the seeds each run: what a run found grows its own copy only.
@@ -45,6 +45,7 @@ run() {
 }
 
 run fuzz_scene_files "$corpus/scene" -max_len=65536
+run fuzz_render_settings "$corpus/scene" -max_len=65536
 run fuzz_object_clips "$corpus/object" -dict=fuzz/object_clips.dict
 run fuzz_object_rewriter "$corpus/object" -dict=fuzz/object_clips.dict
 run fuzz_written_names "$corpus/names" -max_len=4096
