@@ -2,8 +2,9 @@
 // lightwave-survey --plan <project directory> <scene file> [volumes folder [base directory]]
 //
 // Prints, for each LightWave scene (.lws) and object (.lwo) found, the files it
-// names as the missing-files check reads them ("object:", "sequence:" and
-// "range:" mark the kinds), or why it cannot be read; then the counts. Each
+// names as the missing-files check reads them ("object:", "sequence:",
+// "range:", "if there:" and "tiles:" mark the kinds), or why it cannot be
+// read, and for a scene its render problems and summary; then the counts. Each
 // readable file is also rewritten with every name moved below "R/" and read
 // back: a copy that does not read back with exactly those names is reported.
 // With --plan, prints what a preparation of the project would plan instead,
@@ -12,7 +13,9 @@
 #include "prepare/lightwave/lightwave_object_clips.h"
 #include "prepare/lightwave/lightwave_scene_files.h"
 #include "prepare/lightwave/object_rewriter.h"
+#include "prepare/lightwave/render_settings.h"
 #include "prepare/lightwave/scene_rewriter.h"
+#include "prepare/plan/render_problems.h"
 #include "project_plan.h"
 
 #include <QBuffer>
@@ -55,6 +58,10 @@ struct Counts
     int references = 0;
     int rewritten = 0;
     int rewriteFailures = 0;
+    // Scenes with a camera, so judged, and of those the ones with a render problem and the ones that save images.
+    int judgedScenes = 0;
+    int scenesWithProblems = 0;
+    int savingScenesWithProblems = 0;
 };
 
 QString nameOf(const LightwaveFiles::Reference &reference)
@@ -105,6 +112,26 @@ void checkRewrite(const QString &path, QFile &file, bool scene, const LightwaveF
     }
 }
 
+// The render settings as the box would show them: each problem, then the summary.
+void surveyRender(const RenderSettings::Settings &settings, Counts &counts)
+{
+    if (settings.cameras.isEmpty()) {
+        std::printf("  render: no camera, not judged\n");
+        return;
+    }
+    ++counts.judgedScenes;
+    const QStringList problems = RenderProblems::judge(settings);
+    if (!problems.isEmpty()) {
+        ++counts.scenesWithProblems;
+        if (settings.saveRgb || settings.saveAlpha || !settings.animationName.isEmpty())
+            ++counts.savingScenesWithProblems;
+    }
+    for (const QString &line : problems)
+        std::printf("  render problem: %s\n", qPrintable(line));
+    for (const QString &line : RenderProblems::summary(settings))
+        std::printf("  render: %s\n", qPrintable(line));
+}
+
 void survey(const QString &path, Counts &counts)
 {
     QFile file(path);
@@ -115,9 +142,10 @@ void survey(const QString &path, Counts &counts)
     }
     LightwaveFiles::References references;
     const bool scene = path.endsWith(QLatin1String(".lws"), Qt::CaseInsensitive);
+    RenderSettings::Reader render;
     if (scene) {
         ++counts.scenes;
-        references = LightwaveSceneFiles::read(file);
+        references = LightwaveSceneFiles::read(file, [&render](QByteArrayView line) { render.addLine(line); });
     } else {
         ++counts.objects;
         const LightwaveObjectClips::Result result = LightwaveObjectClips::read(file);
@@ -133,6 +161,8 @@ void survey(const QString &path, Counts &counts)
         std::printf("    %s\n", qPrintable(described(reference)));
     counts.references += int(references.size());
     checkRewrite(path, file, scene, references, counts);
+    if (scene)
+        surveyRender(render.settings(), counts);
 }
 
 } // namespace
@@ -169,5 +199,7 @@ int main(int argc, char **argv)
     std::printf("%d scenes, %d objects (%d cannot be read), %d references\n", counts.scenes, counts.objects,
                 counts.unreadable, counts.references);
     std::printf("%d rewritten and read back, %d not alike\n", counts.rewritten, counts.rewriteFailures);
+    std::printf("%d scenes judged for their render settings, %d with a problem, %d of them saving images\n",
+                counts.judgedScenes, counts.scenesWithProblems, counts.savingScenesWithProblems);
     return 0;
 }

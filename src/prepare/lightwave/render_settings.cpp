@@ -181,12 +181,14 @@ void Reader::addLine(QByteArrayView line)
     } else if (keyword == "CurrentCamera") {
         readInteger(rest, s.currentCamera);
     } else if (keyword == "SaveRGB") {
+        m_rgbFlagWritten = true;
         readFlag(rest, s.saveRgb);
     } else if (keyword == "SaveRGBImagesPrefix") {
         s.rgbPrefix = text(rest);
     } else if (keyword == "RGBImageSaver") {
         s.rgbSaver = text(rest);
     } else if (keyword == "SaveAlpha") {
+        m_alphaFlagWritten = true;
         readFlag(rest, s.saveAlpha);
     } else if (keyword == "SaveAlphaImagesPrefix") {
         s.alphaPrefix = text(rest);
@@ -195,6 +197,16 @@ void Reader::addLine(QByteArrayView line)
     } else if (keyword == "SaveAnimationName") {
         s.animationName = text(rest);
     }
+}
+
+Settings Reader::settings() const
+{
+    Settings settings = m_settings;
+    if (!m_rgbFlagWritten)
+        settings.saveRgb = !settings.rgbPrefix.isEmpty();
+    if (!m_alphaFlagWritten)
+        settings.saveAlpha = !settings.alphaPrefix.isEmpty();
+    return settings;
 }
 
 QList<QPair<qint64, qint64>> arbitraryFrames(QByteArrayView text)

@@ -80,10 +80,13 @@ public:
     // One line, its end of line removed.
     void addLine(QByteArrayView line);
 
-    const Settings &settings() const { return m_settings; }
+    Settings settings() const;
 
 private:
     Settings m_settings;
+    // LightWave 5 writes no SaveRGB or SaveAlpha: a prefix alone saves there.
+    bool m_rgbFlagWritten = false;
+    bool m_alphaFlagWritten = false;
     // The depth of plug-in blocks: their lines are the plug-ins' own, not the scene's.
     int m_blockDepth = 0;
 };

@@ -129,6 +129,15 @@ void RenderSettingsTest::settings_data()
                       "Plugin MasterHandler 2 Sky Tracer 2\nEndPlugin\nEndPlugin\nLastFrame 5\n")
         << with({{QStringLiteral("plugins"), QStringLiteral("ImageFilterHandler/ExrTrader;MasterHandler/Sky Tracer 2")},
                  {QStringLiteral("frames"), QStringLiteral("1-5/1")}});
+    QTest::newRow("LightWave 5: a prefix alone saves")
+        << QByteArray("LWSC\n1\n\nShowCamera 1 7\nResolution 1\nSaveRGBImagesPrefix DH1:Renders/shadow\n"
+                      "RGBImageFormat 0\nSaveAlphaImagesPrefix DH1:Renders/alpha\n")
+        << with({{QStringLiteral("rgb"), QStringLiteral("1 DH1:Renders/shadow ")},
+                 {QStringLiteral("alpha"), QStringLiteral("1 DH1:Renders/alpha ")}});
+    QTest::newRow("a prefix kept while saving is off")
+        << QByteArray("SaveRGB 0\nSaveRGBImagesPrefix renders/shot_\nSaveAlphaImagesPrefix renders/a_\nSaveAlpha 0\n")
+        << with({{QStringLiteral("rgb"), QStringLiteral("0 renders/shot_ ")},
+                 {QStringLiteral("alpha"), QStringLiteral("0 renders/a_ ")}});
     QTest::newRow("values that are no numbers keep the defaults")
         << QByteArray("FirstFrame one\nLastFrame\nFrameStep 99999999999\nFramesPerSecond fast\nCurrentCamera x\n"
                       "FrameSize 640\n")

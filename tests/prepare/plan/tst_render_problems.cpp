@@ -46,6 +46,12 @@ void RenderProblemsTest::problems_data()
     QTest::newRow("renders and saves") << camera + saves << QStringList();
     QTest::newRow("no camera at all: not judged")
         << QByteArray("SaveRGB 0\nLastFrame 0\nFirstFrame 5\n") << QStringList();
+    QTest::newRow("a LightWave 5 scene: its camera is no item, not judged")
+        << QByteArray("ShowCamera 1 7\nZoomFactor 3.2\nOutputFilenameFormat 0\nRGBImageFormat 0\n") << QStringList();
+    QTest::newRow("a LightWave 7 scene saving through its own saver, beside image filters")
+        << camera + "Plugin ImageFilterHandler 1 LW_DOFBlur\nEndPlugin\nPluginEnabled 0\nOutputFilenameFormat 3\n"
+                    "SaveRGB 1\nSaveRGBImagesPrefix F:\\renders\\03.\nRGBImageSaver LW_TGA32(.tga)\nSaveAlpha 0\n"
+        << QStringList();
     QTest::newRow("nothing saved") << camera + "SaveRGB 0\nSaveAlpha 0\n" << QStringList{nothingSaved};
     QTest::newRow("alpha alone saves") << camera + "SaveRGB 0\nSaveAlpha 1\n" << QStringList();
     QTest::newRow("an animation alone saves") << camera + "SaveAnimationName renders/shot.mov\n" << QStringList();
