@@ -1,10 +1,10 @@
 #include "pre_flight.h"
 
-#include "lightwave_requirements.h"
 #include "base/session.h"
+#include "lightwave_requirements.h"
+#include "platform/window_system.h"
 #include "prepare/pack/lightwave_copies.h"
 #include "prepare/plan/render_question.h"
-#include "platform/window_system.h"
 
 #include <array>
 

@@ -33,8 +33,8 @@ inline QString noCamera(qint64 current, qsizetype cameras)
 // The summary after the problems.
 inline QString framesFromTo(qint64 first, qint64 last, qint64 step, qint64 count, const QString &rate)
 {
-    return u"Frames: " + QString::number(first) + u" to " + QString::number(last) + u", step " +
-           QString::number(step) + u" (" + QString::number(count) + u" frames) at " + rate + u" frames per second";
+    return u"Frames: " + QString::number(first) + u" to " + QString::number(last) + u", step " + QString::number(step) +
+           u" (" + QString::number(count) + u" frames) at " + rate + u" frames per second";
 }
 inline QString framesArbitrary(const QString &range, qint64 count, const QString &rate)
 {

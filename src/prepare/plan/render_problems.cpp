@@ -2,7 +2,6 @@
 
 #include "render_messages.h"
 
-
 namespace Text = RenderMessages;
 
 namespace RenderProblems {
