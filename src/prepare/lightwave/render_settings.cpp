@@ -122,7 +122,7 @@ QStringList Settings::imageFilters() const
 {
     QStringList servers;
     for (const Plugin &plugin : plugins) {
-        if (plugin.className == u"ImageFilterHandler")
+        if (plugin.enabled && plugin.className == u"ImageFilterHandler")
             servers.append(plugin.server);
     }
     return servers;
@@ -136,7 +136,7 @@ void Reader::addLine(QByteArrayView line)
         ++m_blockDepth;
         const QByteArrayView className = takeWord(rest);
         takeWord(rest);
-        m_settings.plugins.append({text(className), text(rest)});
+        m_settings.plugins.append({text(className), text(rest), true});
         return;
     }
     if (keyword == "EndPlugin") {
@@ -178,6 +178,8 @@ void Reader::addLine(QByteArrayView line)
         readSize(rest, s.globalSize);
     } else if (keyword == "GlobalMultiplier") {
         readMultiplier(rest, s.globalSize);
+    } else if (keyword == "PluginEnabled" && !s.plugins.isEmpty()) {
+        readFlag(rest, s.plugins.last().enabled);
     } else if (keyword == "CurrentCamera") {
         readInteger(rest, s.currentCamera);
     } else if (keyword == "SaveRGB") {

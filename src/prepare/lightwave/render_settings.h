@@ -39,6 +39,8 @@ struct Plugin
 {
     QString className;
     QString server;
+    // "PluginEnabled 0" after its block switches it off.
+    bool enabled = true;
 };
 
 struct Settings
@@ -69,7 +71,7 @@ struct Settings
     const Camera *renderingCamera() const;
     // The size the rendering camera renders at, the scene's own when none does.
     FrameSize renderedSize() const;
-    // The image filter plug-ins: each may write the render itself.
+    // The image filter plug-ins switched on: each may write the render itself.
     QStringList imageFilters() const;
 };
 

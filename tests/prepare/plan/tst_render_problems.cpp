@@ -58,6 +58,13 @@ void RenderProblemsTest::problems_data()
     QTest::newRow("an image filter may save")
         << camera + "SaveRGB 0\nPlugin ImageFilterHandler 1 ExrTrader\nEndPlugin\n"
         << QStringList();
+    QTest::newRow("an image filter switched off does not")
+        << camera + "Plugin ImageFilterHandler 1 LW_Virtual_Darkroom2.0\n2\nEndPlugin\nPluginEnabled 0\n"
+        << QStringList{nothingSaved};
+    QTest::newRow("one switched off, one on")
+        << camera +
+               "Plugin ImageFilterHandler 1 A\nEndPlugin\nPluginEnabled 0\nPlugin ImageFilterHandler 2 B\nEndPlugin\n"
+        << QStringList();
     QTest::newRow("a plug-in of another class does not") << camera + "Plugin MasterHandler 1 SomeMaster\nEndPlugin\n"
                                                          << QStringList{nothingSaved};
     QTest::newRow("a saving line inside a plug-in block does not")
