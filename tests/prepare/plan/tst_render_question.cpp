@@ -25,7 +25,7 @@ QByteArray sceneSavingNothing(const QByteArray &extraLines = {})
            "SaveRGB 0\nSaveAlpha 0\nCurrentCamera 0\n";
 }
 
-const QStringList boxLines{
+const QStringList nothingSavedLines{
     QStringLiteral("Nothing is saved: the scene saves no RGB images, no alpha images and no animation, and uses "
                    "no image filter that could save them."),
     QString(),
@@ -33,6 +33,14 @@ const QStringList boxLines{
     QStringLiteral("Resolution: 1920 x 1080"),
     QStringLiteral("Camera: Shot Cam"),
     QStringLiteral("Images: none saved")};
+
+// A scene that saves its images, with the frame and camera lines given.
+QByteArray sceneSaving(const QByteArray &lines)
+{
+    return "LWSC\n5\n\nFramesPerSecond 25\n" + lines +
+           "AddCamera 30000000\nCameraName Cam\nFrameSize 1280 720\nSaveRGB 1\nSaveRGBImagesPrefix renders/s_\n"
+           "RGBImageSaver LW_PNG\n";
+}
 
 } // namespace
 
@@ -48,19 +56,41 @@ private Q_SLOTS:
 void RenderQuestionTest::preparation_data()
 {
     QTest::addColumn<QByteArray>("scene");
+    QTest::addColumn<QStringList>("boxLines");
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<bool>("goOn");
 
-    QTest::newRow("Yes") << sceneSavingNothing() << QStringList() << true;
-    QTest::newRow("No") << sceneSavingNothing() << QStringList() << false;
+    QTest::newRow("Yes") << sceneSavingNothing() << nothingSavedLines << QStringList() << true;
+    QTest::newRow("No") << sceneSavingNothing() << nothingSavedLines << QStringList() << false;
     QTest::newRow("after the missing files")
-        << sceneSavingNothing("BGImage images/sky.png\n")
+        << sceneSavingNothing("BGImage images/sky.png\n") << nothingSavedLines
         << QStringList{QStringLiteral("images/sky.png (named in scenes/shot.lws)")} << true;
+    QTest::newRow("no frame to render")
+        << sceneSaving("FirstFrame 50\nLastFrame 10\nFrameStep 2\n")
+        << QStringList{QStringLiteral("No frame to render: the last frame (10) comes before the first (50)."),
+                       QString(),
+                       QStringLiteral("Frames: 50 to 10, step 2 (0 frames) at 25 frames per second"),
+                       QStringLiteral("Resolution: 1280 x 720"),
+                       QStringLiteral("Camera: Cam"),
+                       QStringLiteral("RGB images: renders/s_ as LW_PNG")}
+        << QStringList() << true;
+    // No camera renders: the size is the scene's own.
+    QTest::newRow("no camera renders")
+        << sceneSaving("CurrentCamera 3\n")
+        << QStringList{QStringLiteral("No camera renders: the scene renders camera number 3 (counted from 0), but it "
+                                      "has 1 camera."),
+                       QString(),
+                       QStringLiteral("Frames: 1 to 60, step 1 (60 frames) at 25 frames per second"),
+                       QStringLiteral("Resolution: 640 x 480"),
+                       QStringLiteral("Camera: none"),
+                       QStringLiteral("RGB images: renders/s_ as LW_PNG")}
+        << QStringList() << false;
 }
 
 void RenderQuestionTest::preparation()
 {
     QFETCH(QByteArray, scene);
+    QFETCH(QStringList, boxLines);
     QFETCH(QStringList, missing);
     QFETCH(bool, goOn);
 
