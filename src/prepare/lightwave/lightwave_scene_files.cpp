@@ -1,6 +1,7 @@
 #include "lightwave_scene_files.h"
 
 #include "loaded_extensions.h"
+#include "scene_words.h"
 
 #include <QIODevice>
 #include <algorithm>
@@ -10,6 +11,10 @@ using LightwaveFiles::Reference;
 using LightwaveFiles::References;
 
 namespace LightwaveSceneFiles {
+
+using SceneWords::isBlank;
+using SceneWords::takeWord;
+using SceneWords::trimmed;
 
 namespace {
 
@@ -42,32 +47,6 @@ constexpr FileKeyword fileKeywords[] = {
     // is cached or not: a file only when it is there.
     {"RadiosityCacheFilePath", 0, Kind::OptionalFile},
 };
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-// The first blank-separated word, and the text after it.
-QByteArrayView takeWord(QByteArrayView &text)
-{
-    text = trimmed(text);
-    qsizetype end = 0;
-    while (end < text.size() && !isBlank(text[end]))
-        ++end;
-    const QByteArrayView word = text.first(end);
-    text = trimmed(text.sliced(end));
-    return word;
-}
 
 bool isHexItemId(QByteArrayView word)
 {

@@ -1,6 +1,7 @@
 #include "render_settings.h"
 
 #include "lightwave_file_reference.h"
+#include "scene_words.h"
 
 #include <QPair>
 #include <algorithm>
@@ -8,35 +9,14 @@
 
 namespace RenderSettings {
 
+using SceneWords::isBlank;
+using SceneWords::takeWord;
+using SceneWords::trimmed;
+
 namespace {
 
 // Frame numbers beyond these are no frames LightWave renders.
 constexpr qint64 largestFrame = 1'000'000'000;
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-QByteArrayView trimmed(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlank(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-QByteArrayView takeWord(QByteArrayView &text)
-{
-    text = trimmed(text);
-    qsizetype end = 0;
-    while (end < text.size() && !isBlank(text[end]))
-        ++end;
-    const QByteArrayView word = text.first(end);
-    text = trimmed(text.sliced(end));
-    return word;
-}
 
 std::optional<qint64> integer(QByteArrayView word)
 {

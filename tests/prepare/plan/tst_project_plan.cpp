@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +38,35 @@ LightwaveFiles::Reference reference(const QString &name)
     return {ImageSequence::frameName(frames.prefix, frames.first, frames.digits, frames.suffix),
             LightwaveFiles::Kind::FrameRange, frames};
 }
+
+// A temporary directory holding the project, a library outside it and the
+// base directory; "{project}", "{outside}", "{base}", "{added}" (the folder of
+// additions) and "{origin}" (the library's place below it) in texts stand for them.
+struct World
+{
+    QString placed(QString text) const
+    {
+        return text.replace(QStringLiteral("{project}"), root + QStringLiteral("/project"))
+            .replace(QStringLiteral("{outside}"), outside)
+            .replace(QStringLiteral("{base}"), root + QStringLiteral("/base"))
+            .replace(QStringLiteral("{added}"), OutsideFiles::folderName.toString())
+            .replace(QStringLiteral("{origin}"), outside.mid(1));
+    }
+
+    // Empty files at the paths, their folders made.
+    bool layOut(const QStringList &files) const
+    {
+        return directory.isValid() && std::all_of(files.cbegin(), files.cend(), [&](const QString &file) {
+                   const QString path = placed(file);
+                   QFile made(path);
+                   return QDir().mkpath(QFileInfo(path).path()) && made.open(QIODevice::WriteOnly);
+               });
+    }
+
+    QTemporaryDir directory;
+    const QString root = QDir(directory.path()).canonicalPath();
+    const QString outside = root + QStringLiteral("/library");
+};
 
 } // namespace
 
@@ -141,23 +171,10 @@ void ProjectPlanTest::plan()
     QFETCH(QStringList, rewrites);
     QFETCH(QStringList, missingWithout);
 
-    QTemporaryDir directory;
-    QVERIFY(directory.isValid());
-    const QString root = QDir(directory.path()).canonicalPath();
-    const QString outside = root + QStringLiteral("/library");
-    const auto placed = [&](QString text) {
-        return text.replace(QStringLiteral("{project}"), root + QStringLiteral("/project"))
-            .replace(QStringLiteral("{outside}"), outside)
-            .replace(QStringLiteral("{base}"), root + QStringLiteral("/base"))
-            .replace(QStringLiteral("{added}"), OutsideFiles::folderName.toString())
-            .replace(QStringLiteral("{origin}"), outside.mid(1));
-    };
-    for (const QString &file : files + QStringList{QStringLiteral("{base}/KORVObinder.ini")}) {
-        const QString path = placed(file);
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile written(path);
-        QVERIFY(written.open(QIODevice::WriteOnly));
-    }
+    World world;
+    QVERIFY(world.layOut(files + QStringList{QStringLiteral("{base}/KORVObinder.ini")}));
+    const QString &root = world.root;
+    const auto placed = [&](const QString &text) { return world.placed(text); };
     LightwaveTrace::Trace traced;
     for (const TracedFile &file : trace) {
         LightwaveTrace::NamingFile naming{placed(file.path), {}, file.readable, {}, {}};
@@ -254,22 +271,10 @@ void ProjectPlanTest::tiles()
     QFETCH(QStringList, added);
     QFETCH(QStringList, missingWithout);
 
-    QTemporaryDir directory;
-    QVERIFY(directory.isValid());
-    const QString root = QDir(directory.path()).canonicalPath();
-    const QString outside = root + QStringLiteral("/library");
-    const auto placed = [&](QString text) {
-        return text.replace(QStringLiteral("{project}"), root + QStringLiteral("/project"))
-            .replace(QStringLiteral("{outside}"), outside)
-            .replace(QStringLiteral("{added}"), OutsideFiles::folderName.toString())
-            .replace(QStringLiteral("{origin}"), outside.mid(1));
-    };
-    for (const QString &file : files + QStringList{QStringLiteral("{project}/scenes/shot.lws")}) {
-        const QString path = placed(file);
-        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
-        QFile made(path);
-        QVERIFY(made.open(QIODevice::WriteOnly));
-    }
+    World world;
+    QVERIFY(world.layOut(files + QStringList{QStringLiteral("{project}/scenes/shot.lws")}));
+    const QString &root = world.root;
+    const auto placed = [&](const QString &text) { return world.placed(text); };
     LightwaveTrace::Trace traced;
     traced.files.append(
         {root + QStringLiteral("/project/scenes/shot.lws"), {}, true, {}, {reference(placed(written))}});
