@@ -6,6 +6,7 @@
 // (date, seconds) replaced by placeholders.
 
 #include "base/application_profile.h"
+#include "preparation_script.h"
 #include "shell/main_window.h"
 #include "test_session.h"
 
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTest>
 
 namespace ArchiveTest {
 
@@ -217,6 +219,26 @@ inline QStringList successFile(const QString &base, const QString &archiveName)
             QStringLiteral("Project archive size: 0.00 MB"),
             QString(),
             QStringLiteral("Your project is now ready to render!")};
+}
+
+// The log's lines of a successful run with the pre-flight's notes after its
+// start header: in the box after its three lines, in the file after its four.
+inline void insertNotes(QStringList &box, QStringList &file, const QStringList &notes)
+{
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        box.insert(3 + i, notes[i]);
+        file.insert(4 + i, notes[i]);
+    }
+}
+
+// A preparation stopped by an answer before anything was disabled or written.
+inline void verifyStoppedBeforeWriting(const Fixture &run, const QString &archiveName)
+{
+    QVERIFY(!Script::entryExists(run.archive(archiveName)));
+    QVERIFY(run.boxLines().isEmpty());
+    QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/temp")));
+    QVERIFY(run.ts.windows.isEnabled(Gadget::Upload));
 }
 
 inline const QStringList failureLines{QStringLiteral("An error occurred during the compression:"),

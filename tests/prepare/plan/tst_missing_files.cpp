@@ -408,24 +408,14 @@ void MissingFilesTest::preparation()
 
     const QString archive = run.archive(QStringLiteral("shot.vul"));
     if (!goOn) {
-        // Stopped before anything was disabled or written.
-        QVERIFY(!Script::entryExists(archive));
-        QVERIFY(run.boxLines().isEmpty());
-        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/KORVObinder.log")));
-        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/temp")));
-        QVERIFY(run.ts.windows.isEnabled(Gadget::Upload));
+        verifyStoppedBeforeWriting(run, QStringLiteral("shot.vul"));
         return;
     }
 
     QStringList box = successBox(run.base(), QStringLiteral("shot.vul"));
     QStringList file = successFile(run.base(), QStringLiteral("shot.vul"));
-    if (!listed.isEmpty()) {
-        const QStringList note = QStringList{title} + listed + QStringList{QString()};
-        for (qsizetype i = 0; i < note.size(); ++i) {
-            box.insert(3 + i, note[i]);
-            file.insert(4 + i, note[i]);
-        }
-    }
+    if (!listed.isEmpty())
+        insertNotes(box, file, QStringList{title} + listed + QStringList{QString()});
     QCOMPARE(normalised(run.boxLines()), box);
     // The log file alone says, after the list, why each unreadable file could not be read.
     QStringList written = normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log"))));

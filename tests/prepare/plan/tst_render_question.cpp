@@ -113,11 +113,7 @@ void RenderQuestionTest::preparation()
 
     const QString archive = run.archive(QStringLiteral("shot.vul"));
     if (!goOn) {
-        QVERIFY(!Script::entryExists(archive));
-        QVERIFY(run.boxLines().isEmpty());
-        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/KORVObinder.log")));
-        QVERIFY(!Script::entryExists(run.base() + QStringLiteral("/temp")));
-        QVERIFY(run.ts.windows.isEnabled(Gadget::Upload));
+        verifyStoppedBeforeWriting(run, QStringLiteral("shot.vul"));
         return;
     }
 
@@ -128,10 +124,7 @@ void RenderQuestionTest::preparation()
     if (!missing.isEmpty())
         notes += QStringList{missingTitle} + missing + QStringList{QString()};
     notes += QStringList{title} + boxLines + QStringList{QString()};
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        box.insert(3 + i, notes[i]);
-        file.insert(4 + i, notes[i]);
-    }
+    insertNotes(box, file, notes);
     QCOMPARE(normalised(run.boxLines()), box);
     QCOMPARE(normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log")))), file);
 }
