@@ -3,17 +3,13 @@
 #include "listed_lines.h"
 #include "missing_files_messages.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "prepare/lightwave/reader_problems.h"
 #include "prepare/lightwave/unique_list.h"
 #include "sequence_plan.h"
 
-#include <QDir>
-
 using LightwaveFiles::Kind;
 using LightwaveFiles::Reference;
 namespace Files = Platform::Files;
-namespace Paths = Platform::Paths;
 namespace Text = MissingFilesMessages;
 
 namespace MissingFiles {
@@ -149,16 +145,6 @@ Plan plan(const LightwaveTrace::Trace &trace, FileFacts &facts, Copies copies)
     if (collector)
         result.additions = collector->take();
     return result;
-}
-
-QString pathInProject(const QString &projectDirectory, const QString &written)
-{
-    if (WrittenPaths::isVolumePath(written))
-        return {};
-    QString path = QDir::cleanPath(WrittenPaths::onComputer(projectDirectory, {}, written));
-    if (path.isEmpty() || !path.startsWith(QDir::cleanPath(projectDirectory) + u'/'))
-        return {};
-    return path;
 }
 
 Findings find(const QString &projectDirectory, const QString &sceneFile)

@@ -33,14 +33,6 @@ struct Plan
     Findings absentTiles;
 };
 
-// The absolute path inside the project directory that a path written in a
-// scene or object leads to, whether a file is there or not; an empty text when
-// it leads elsewhere. A relative path is taken from the project directory
-// (LightWave's content directory), with "\" as a separator too. A Windows drive
-// or network path ("C:\", "C:/", "\\server") and LightWave's own "volume:path"
-// form always lead elsewhere, as does an absolute path outside the project.
-QString pathInProject(const QString &projectDirectory, const QString &written);
-
 // What the project's scene (a path inside the project) names, read once: the
 // scene, and each object it loads that is found, in the project or outside it
 // where a copy of it may be added.

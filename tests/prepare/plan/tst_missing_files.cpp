@@ -77,8 +77,6 @@ private Q_SLOTS:
     void preparation_data();
     void preparation();
     void absentTilesInTheLogFile();
-    void pathsInTheProject_data();
-    void pathsInTheProject();
 };
 
 void MissingFilesTest::preparation_data()
@@ -464,35 +462,6 @@ void MissingFilesTest::absentTilesInTheLogFile()
     for (qsizetype i = 0; i < note.size(); ++i)
         file.insert(4 + i, note[i]);
     QCOMPARE(normalised(fileLines(extract(archive, QStringLiteral("KORVObinder.log")))), file);
-}
-
-void MissingFilesTest::pathsInTheProject_data()
-{
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("expected");
-
-    QTest::newRow("relative") << QStringLiteral("images/a.png") << QStringLiteral("/p/images/a.png");
-    QTest::newRow("backslashes") << QStringLiteral("images\\a.png") << QStringLiteral("/p/images/a.png");
-    QTest::newRow("dot segments inside") << QStringLiteral("scenes/../images/./a.png")
-                                         << QStringLiteral("/p/images/a.png");
-    QTest::newRow("absolute inside") << QStringLiteral("/p/images/a.png") << QStringLiteral("/p/images/a.png");
-    QTest::newRow("absolute outside") << QStringLiteral("/q/images/a.png") << QString();
-    QTest::newRow("sibling with the same start") << QStringLiteral("/pq/a.png") << QString();
-    QTest::newRow("up and out") << QStringLiteral("../q/a.png") << QString();
-    QTest::newRow("drive, backslash") << QStringLiteral("C:\\p\\images\\a.png") << QString();
-    QTest::newRow("drive, slash") << QStringLiteral("c:/p/images/a.png") << QString();
-    QTest::newRow("network share") << QStringLiteral("\\\\server\\p\\a.png") << QString();
-    QTest::newRow("LightWave volume form") << QStringLiteral("Macintosh HD:p/images/a.png") << QString();
-    QTest::newRow("colon after a slash") << QStringLiteral("images/a:b.png") << QStringLiteral("/p/images/a:b.png");
-    QTest::newRow("the project itself") << QStringLiteral(".") << QString();
-    QTest::newRow("empty") << QString() << QString();
-}
-
-void MissingFilesTest::pathsInTheProject()
-{
-    QFETCH(QString, written);
-    QFETCH(QString, expected);
-    QCOMPARE(MissingFiles::pathInProject(QStringLiteral("/p/"), written), expected);
 }
 
 QTEST_GUILESS_MAIN(MissingFilesTest)

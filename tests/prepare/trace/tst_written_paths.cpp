@@ -17,6 +17,8 @@ class WrittenPathsTest : public QObject
 private Q_SLOTS:
     void resolve_data();
     void resolve();
+    void pathsInTheProject_data();
+    void pathsInTheProject();
 };
 
 void WrittenPathsTest::resolve_data()
@@ -80,6 +82,51 @@ void WrittenPathsTest::resolve()
     const std::optional<WrittenPaths::Place> place = resolver.resolve(written);
     QCOMPARE(place ? place->path() : QString(), path);
     QCOMPARE(place && place->inProject, inProject);
+}
+
+// The text rules of written names, against a project "{root}/p" beside "{root}/q"
+// and "{root}/pq": the path below the project a name leads to, or nothing.
+void WrittenPathsTest::pathsInTheProject_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("relative") << QStringLiteral("images/a.png") << QStringLiteral("{root}/p/images/a.png");
+    QTest::newRow("backslashes") << QStringLiteral("images\\a.png") << QStringLiteral("{root}/p/images/a.png");
+    QTest::newRow("dot segments inside") << QStringLiteral("scenes/../images/./a.png")
+                                         << QStringLiteral("{root}/p/images/a.png");
+    QTest::newRow("absolute inside") << QStringLiteral("{root}/p/images/a.png")
+                                     << QStringLiteral("{root}/p/images/a.png");
+    QTest::newRow("absolute outside") << QStringLiteral("{root}/q/images/a.png") << QString();
+    QTest::newRow("sibling with the same start") << QStringLiteral("{root}/pq/a.png") << QString();
+    QTest::newRow("up and out") << QStringLiteral("../q/a.png") << QString();
+    QTest::newRow("drive, backslash") << QStringLiteral("C:\\p\\images\\a.png") << QString();
+    QTest::newRow("drive, slash") << QStringLiteral("c:/p/images/a.png") << QString();
+    QTest::newRow("network share") << QStringLiteral("\\\\server\\p\\a.png") << QString();
+    QTest::newRow("LightWave volume form") << QStringLiteral("Macintosh HD:p/images/a.png") << QString();
+    QTest::newRow("colon after a slash") << QStringLiteral("images/a:b.png")
+                                         << QStringLiteral("{root}/p/images/a:b.png");
+    QTest::newRow("the project itself") << QStringLiteral(".") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void WrittenPathsTest::pathsInTheProject()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString root = QDir(dir.path()).canonicalPath();
+    for (const QString &folder :
+         {QStringLiteral("/p/images"), QStringLiteral("/p/scenes"), QStringLiteral("/q/images"), QStringLiteral("/pq")})
+        QVERIFY(QDir().mkpath(root + folder));
+    written.replace(QStringLiteral("{root}"), root);
+    expected.replace(QStringLiteral("{root}"), root);
+
+    const QString project = root + QStringLiteral("/p");
+    WrittenPaths::Resolver resolver(project, {});
+    const std::optional<WrittenPaths::Place> place = resolver.resolve(written);
+    QCOMPARE(place && place->inProject && place->path() != project ? place->path() : QString(), expected);
 }
 
 QTEST_GUILESS_MAIN(WrittenPathsTest)
