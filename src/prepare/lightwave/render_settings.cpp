@@ -83,6 +83,86 @@ std::optional<QPair<qint64, qint64>> run(QByteArrayView token)
     return qMakePair(*first, *last);
 }
 
+// The last camera added: the camera lines that follow are its own.
+Camera *lastCamera(Settings &settings)
+{
+    return settings.cameras.isEmpty() ? nullptr : &settings.cameras.last();
+}
+
+// The size the lines that follow set: the last camera's, or the scene's own before any camera.
+FrameSize &currentSize(Settings &settings)
+{
+    Camera *camera = lastCamera(settings);
+    return camera ? camera->size : settings.globalSize;
+}
+
+// The scene's keywords of the render and what each sets; a new keyword is a row here.
+struct KeywordRow
+{
+    QByteArrayView keyword;
+    void (*apply)(Reader::Read &read, QByteArrayView rest);
+};
+
+constexpr KeywordRow keywords[] = {
+    {"RenderRangeType",
+     [](Reader::Read &r, QByteArrayView rest) {
+         qint64 type = 0;
+         readInteger(rest, type);
+         r.settings.range = type == 1 ? Range::Arbitrary : type == 2 ? Range::Keyframes : Range::FirstToLast;
+     }},
+    {"FirstFrame", [](Reader::Read &r, QByteArrayView rest) { readInteger(rest, r.settings.firstFrame); }},
+    {"LastFrame", [](Reader::Read &r, QByteArrayView rest) { readInteger(rest, r.settings.lastFrame); }},
+    {"FrameStep", [](Reader::Read &r, QByteArrayView rest) { readInteger(rest, r.settings.frameStep); }},
+    {"RenderRangeArbitrary", [](Reader::Read &r, QByteArrayView rest) { r.settings.arbitrary = text(rest); }},
+    {"FramesPerSecond",
+     [](Reader::Read &r, QByteArrayView rest) {
+         if (const std::optional<double> value = number(takeWord(rest)))
+             r.settings.framesPerSecond = *value;
+     }},
+    // A camera added without a size renders at the scene's own.
+    {"AddCamera",
+     [](Reader::Read &r, QByteArrayView) {
+         r.settings.cameras.append({{}, r.settings.globalSize, false});
+     }},
+    {"CameraName",
+     [](Reader::Read &r, QByteArrayView rest) {
+         if (Camera *camera = lastCamera(r.settings))
+             camera->name = text(rest);
+     }},
+    {"FrameSize", [](Reader::Read &r, QByteArrayView rest) { readSize(rest, currentSize(r.settings)); }},
+    {"ResolutionMultiplier",
+     [](Reader::Read &r, QByteArrayView rest) { readMultiplier(rest, currentSize(r.settings)); }},
+    {"UseGlobalResolution",
+     [](Reader::Read &r, QByteArrayView rest) {
+         if (Camera *camera = lastCamera(r.settings))
+             readFlag(rest, camera->usesGlobalSize);
+     }},
+    {"GlobalFrameSize", [](Reader::Read &r, QByteArrayView rest) { readSize(rest, r.settings.globalSize); }},
+    {"GlobalMultiplier", [](Reader::Read &r, QByteArrayView rest) { readMultiplier(rest, r.settings.globalSize); }},
+    {"CurrentCamera", [](Reader::Read &r, QByteArrayView rest) { readInteger(rest, r.settings.currentCamera); }},
+    // Written after a plug-in's block: whether it runs.
+    {"PluginEnabled",
+     [](Reader::Read &r, QByteArrayView rest) {
+         if (!r.settings.plugins.isEmpty())
+             readFlag(rest, r.settings.plugins.last().enabled);
+     }},
+    {"SaveRGB",
+     [](Reader::Read &r, QByteArrayView rest) {
+         r.rgbFlagWritten = true;
+         readFlag(rest, r.settings.saveRgb);
+     }},
+    {"SaveRGBImagesPrefix", [](Reader::Read &r, QByteArrayView rest) { r.settings.rgbPrefix = text(rest); }},
+    {"RGBImageSaver", [](Reader::Read &r, QByteArrayView rest) { r.settings.rgbSaver = text(rest); }},
+    {"SaveAlpha",
+     [](Reader::Read &r, QByteArrayView rest) {
+         r.alphaFlagWritten = true;
+         readFlag(rest, r.settings.saveAlpha);
+     }},
+    {"SaveAlphaImagesPrefix", [](Reader::Read &r, QByteArrayView rest) { r.settings.alphaPrefix = text(rest); }},
+    {"AlphaImageSaver", [](Reader::Read &r, QByteArrayView rest) { r.settings.alphaSaver = text(rest); }},
+    {"SaveAnimationName", [](Reader::Read &r, QByteArrayView rest) { r.settings.animationName = text(rest); }},
+};
+
 } // namespace
 
 const Camera *Settings::renderingCamera() const
@@ -116,7 +196,7 @@ void Reader::addLine(QByteArrayView line)
         ++m_blockDepth;
         const QByteArrayView className = takeWord(rest);
         takeWord(rest);
-        m_settings.plugins.append({text(className), text(rest), true});
+        m_read.settings.plugins.append({text(className), text(rest), true});
         return;
     }
     if (keyword == "EndPlugin") {
@@ -125,68 +205,20 @@ void Reader::addLine(QByteArrayView line)
     }
     if (m_blockDepth > 0)
         return;
-
-    Settings &s = m_settings;
-    Camera *camera = s.cameras.isEmpty() ? nullptr : &s.cameras.last();
-    if (keyword == "RenderRangeType") {
-        qint64 type = 0;
-        readInteger(rest, type);
-        s.range = type == 1 ? Range::Arbitrary : type == 2 ? Range::Keyframes : Range::FirstToLast;
-    } else if (keyword == "FirstFrame") {
-        readInteger(rest, s.firstFrame);
-    } else if (keyword == "LastFrame") {
-        readInteger(rest, s.lastFrame);
-    } else if (keyword == "FrameStep") {
-        readInteger(rest, s.frameStep);
-    } else if (keyword == "RenderRangeArbitrary") {
-        s.arbitrary = text(rest);
-    } else if (keyword == "FramesPerSecond") {
-        if (const std::optional<double> value = number(takeWord(rest)))
-            s.framesPerSecond = *value;
-    } else if (keyword == "AddCamera") {
-        // A camera added without a size renders at the scene's own.
-        s.cameras.append({{}, s.globalSize, false});
-    } else if (keyword == "CameraName" && camera) {
-        camera->name = text(rest);
-    } else if (keyword == "FrameSize") {
-        readSize(rest, camera ? camera->size : s.globalSize);
-    } else if (keyword == "ResolutionMultiplier") {
-        readMultiplier(rest, camera ? camera->size : s.globalSize);
-    } else if (keyword == "UseGlobalResolution" && camera) {
-        readFlag(rest, camera->usesGlobalSize);
-    } else if (keyword == "GlobalFrameSize") {
-        readSize(rest, s.globalSize);
-    } else if (keyword == "GlobalMultiplier") {
-        readMultiplier(rest, s.globalSize);
-    } else if (keyword == "PluginEnabled" && !s.plugins.isEmpty()) {
-        readFlag(rest, s.plugins.last().enabled);
-    } else if (keyword == "CurrentCamera") {
-        readInteger(rest, s.currentCamera);
-    } else if (keyword == "SaveRGB") {
-        m_rgbFlagWritten = true;
-        readFlag(rest, s.saveRgb);
-    } else if (keyword == "SaveRGBImagesPrefix") {
-        s.rgbPrefix = text(rest);
-    } else if (keyword == "RGBImageSaver") {
-        s.rgbSaver = text(rest);
-    } else if (keyword == "SaveAlpha") {
-        m_alphaFlagWritten = true;
-        readFlag(rest, s.saveAlpha);
-    } else if (keyword == "SaveAlphaImagesPrefix") {
-        s.alphaPrefix = text(rest);
-    } else if (keyword == "AlphaImageSaver") {
-        s.alphaSaver = text(rest);
-    } else if (keyword == "SaveAnimationName") {
-        s.animationName = text(rest);
+    for (const KeywordRow &row : keywords) {
+        if (keyword == row.keyword) {
+            row.apply(m_read, rest);
+            return;
+        }
     }
 }
 
 Settings Reader::settings() const
 {
-    Settings settings = m_settings;
-    if (!m_rgbFlagWritten)
+    Settings settings = m_read.settings;
+    if (!m_read.rgbFlagWritten)
         settings.saveRgb = !settings.rgbPrefix.isEmpty();
-    if (!m_alphaFlagWritten)
+    if (!m_read.alphaFlagWritten)
         settings.saveAlpha = !settings.alphaPrefix.isEmpty();
     return settings;
 }

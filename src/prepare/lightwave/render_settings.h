@@ -84,11 +84,17 @@ public:
 
     Settings settings() const;
 
+    // What the lines said so far, as the table of keywords writes it.
+    struct Read
+    {
+        Settings settings;
+        // LightWave 5 writes no SaveRGB or SaveAlpha: a prefix alone saves there.
+        bool rgbFlagWritten = false;
+        bool alphaFlagWritten = false;
+    };
+
 private:
-    Settings m_settings;
-    // LightWave 5 writes no SaveRGB or SaveAlpha: a prefix alone saves there.
-    bool m_rgbFlagWritten = false;
-    bool m_alphaFlagWritten = false;
+    Read m_read;
     // The depth of plug-in blocks: their lines are the plug-ins' own, not the scene's.
     int m_blockDepth = 0;
 };
