@@ -15,8 +15,13 @@ using SceneWords::trimmed;
 
 namespace {
 
-// Frame numbers beyond these are no frames LightWave renders.
+// Frame numbers beyond these are no frames LightWave renders; sizes are
+// held within them too, so that a size times its multiplier stays a number.
 constexpr qint64 largestFrame = 1'000'000'000;
+// LightWave offers multipliers up to 400 % and rates of some hundred frames a second: anything
+// far beyond is no setting, but a number that would overflow the summary.
+constexpr double largestMultiplier = 100.0;
+constexpr double largestFrameRate = 100'000.0;
 
 std::optional<qint64> integer(QByteArrayView word)
 {
@@ -27,11 +32,12 @@ std::optional<qint64> integer(QByteArrayView word)
     return value;
 }
 
-std::optional<double> number(QByteArrayView word)
+// A number above 0 and no larger than `largest`; none for anything else ("nan", "inf", "-2").
+std::optional<double> number(QByteArrayView word, double largest)
 {
     bool ok = false;
     const double value = word.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return ok && value > 0 && value <= largest ? std::optional<double>(value) : std::nullopt;
 }
 
 // The rest of the line, as LightWave writes a name or path there.
@@ -52,7 +58,7 @@ void readSize(QByteArrayView rest, FrameSize &size)
 
 void readMultiplier(QByteArrayView rest, FrameSize &size)
 {
-    if (const std::optional<double> value = number(takeWord(rest)))
+    if (const std::optional<double> value = number(takeWord(rest), largestMultiplier))
         size.multiplier = *value;
 }
 
@@ -116,7 +122,7 @@ constexpr KeywordRow keywords[] = {
     {"RenderRangeArbitrary", [](Reader::Read &r, QByteArrayView rest) { r.settings.arbitrary = text(rest); }},
     {"FramesPerSecond",
      [](Reader::Read &r, QByteArrayView rest) {
-         if (const std::optional<double> value = number(takeWord(rest)))
+         if (const std::optional<double> value = number(takeWord(rest), largestFrameRate))
              r.settings.framesPerSecond = *value;
      }},
     // A camera added without a size renders at the scene's own.

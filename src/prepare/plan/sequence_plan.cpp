@@ -117,10 +117,12 @@ void SequencePlan::checkMarked(const QString &written, const Naming &naming)
 void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range &tiles, const Naming &naming)
 {
     const std::optional<Place> place = framePlace(written);
+    // The tile and the suffix lie in the last part of the name, which the place keeps as written.
+    const qsizetype tileAndSuffix = written.size() - tiles.prefix.size();
     QList<qint64> present;
-    if (place) {
+    if (place && place->name.size() >= tileAndSuffix) {
         // The name before the tile, as the name in the folder has it.
-        const QString namePrefix = place->name.chopped(written.size() - tiles.prefix.size());
+        const QString namePrefix = place->name.chopped(tileAndSuffix);
         present = place->outside ? m_outsideFrames->addRange(place->folder, namePrefix, tiles, naming.shown)
                                  : m_facts.folders().numbersOf(place->folder, namePrefix, tiles.digits, tiles.suffix,
                                                                tiles.first, tiles.last);

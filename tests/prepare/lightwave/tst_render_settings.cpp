@@ -142,6 +142,10 @@ void RenderSettingsTest::settings_data()
         << QByteArray("FirstFrame one\nLastFrame\nFrameStep 99999999999\nFramesPerSecond fast\nCurrentCamera x\n"
                       "FrameSize 640\n")
         << with({});
+    QTest::newRow("numbers beyond any render keep the defaults")
+        << QByteArray("AddCamera\nFrameSize 99999999999 480\nResolutionMultiplier 1e300\nFramesPerSecond nan\n"
+                      "GlobalMultiplier -2\nFramesPerSecond inf\nFramesPerSecond 0\n")
+        << with({{QStringLiteral("cameras"), QStringLiteral(" 640x480*1")}});
 }
 
 void RenderSettingsTest::settings()
