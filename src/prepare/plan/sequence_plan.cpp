@@ -119,10 +119,11 @@ void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range
     const std::optional<Place> place = framePlace(written);
     // The tile and the suffix lie in the last part of the name, which the place keeps as written.
     const qsizetype tileAndSuffix = written.size() - tiles.prefix.size();
+    QString namePrefix;
     QList<qint64> present;
     if (place && place->name.size() >= tileAndSuffix) {
         // The name before the tile, as the name in the folder has it.
-        const QString namePrefix = place->name.chopped(tileAndSuffix);
+        namePrefix = place->name.chopped(tileAndSuffix);
         present = place->outside ? m_outsideFrames->addRange(place->folder, namePrefix, tiles, naming.shown)
                                  : m_facts.folders().numbersOf(place->folder, namePrefix, tiles.digits, tiles.suffix,
                                                                tiles.first, tiles.last);
@@ -133,14 +134,17 @@ void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range
     }
     if (place->outside)
         m_outside->renameSequence(naming.path, written, place->folder, place->name);
+    // A set's absent tiles are noted once, however many names lead to it; counted, not walked.
+    const QString set = place->folder + u'\n' + namePrefix + u'\n' + tiles.suffix;
+    if (m_notedTileSets.contains(set))
+        return;
+    m_notedTileSets.insert(set);
     for (const auto &[first, last] : ImageSequence::missingRuns(present, present.constFirst(), present.constLast())) {
-        for (qint64 tile = first; tile <= last; ++tile, ++m_absentTiles.total) {
-            if (m_absentTiles.first.size() < listedAtMost)
-                m_absentTiles.first.append({ImageSequence::frameName(tiles.prefix, tile, tiles.digits, tiles.suffix),
-                                            naming.shown,
-                                            false,
-                                            {}});
+        for (qint64 tile = first; tile <= last && m_absentTiles.first.size() < listedAtMost; ++tile) {
+            m_absentTiles.first.append(
+                {ImageSequence::frameName(tiles.prefix, tile, tiles.digits, tiles.suffix), naming.shown, false, {}});
         }
+        m_absentTiles.total += last - first + 1;
     }
 }
 

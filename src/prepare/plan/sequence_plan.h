@@ -7,6 +7,7 @@
 #include "prepare/lightwave/image_sequence.h"
 #include "prepare/trace/file_facts.h"
 
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -67,6 +68,8 @@ private:
     MissingList &m_missing;
     std::optional<OutsideFrames> m_outsideFrames;
     Findings m_absentTiles;
+    // The tile sets whose absent tiles are noted: by folder, name before the tile and suffix.
+    QSet<QString> m_notedTileSets;
 };
 
 } // namespace MissingFiles

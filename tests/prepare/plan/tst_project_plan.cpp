@@ -81,6 +81,7 @@ private Q_SLOTS:
     void plan();
     void tiles_data();
     void tiles();
+    void absentTilesOfASetOnce();
 };
 
 void ProjectPlanTest::plan_data()
@@ -301,6 +302,31 @@ void ProjectPlanTest::tiles()
                  placed(QStringLiteral("{added}/{origin}/")) + name.mid(name.lastIndexOf(u'/') + 1));
     }
     QCOMPARE(MissingFiles::listLines(without.missing), missingWithout);
+}
+
+// A set whose tiles span the whole range, named by two spellings: its absent
+// tiles noted once and counted in full, the first ten named.
+void ProjectPlanTest::absentTilesOfASetOnce()
+{
+    World world;
+    QVERIFY(world.layOut({QStringLiteral("{project}/scenes/shot.lws"), QStringLiteral("{project}/tex/wood.1001.png"),
+                          QStringLiteral("{project}/tex/wood.1999.png")}));
+    LightwaveTrace::Trace traced;
+    traced.files.append(
+        {world.placed(QStringLiteral("{project}/scenes/shot.lws")),
+         {},
+         true,
+         {},
+         {reference(QStringLiteral("tex/wood.1001.png")), reference(QStringLiteral("tex/wood.<UDIM>.png"))}});
+
+    FileFacts facts({world.root + QStringLiteral("/project"), {}, {}});
+    const MissingFiles::Plan planned = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    QCOMPARE(planned.missing.total, 0);
+    QCOMPARE(planned.absentTiles.total, 997);
+    const QStringList lines = MissingFiles::listLines(planned.absentTiles);
+    QCOMPARE(lines.size(), 11);
+    QCOMPARE(lines.constFirst(), QStringLiteral("tex/wood.1002.png (named in scenes/shot.lws)"));
+    QCOMPARE(lines.constLast(), QStringLiteral("and 987 more"));
 }
 
 QTEST_GUILESS_MAIN(ProjectPlanTest)
