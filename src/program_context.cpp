@@ -11,9 +11,10 @@ constexpr quint16 updatePort = 6789;
 constexpr Platform::UpdateLimits updateLimits{15000, 30000, 60000};
 
 // A 7za that works does some of it every moment: a slow disk still reads, a
-// large file still takes processor time. Ten seconds of nothing at all is a
-// 7za that waits for something that does not come (a named pipe, a dead volume).
-constexpr int sevenZipStallMilliseconds = 10000;
+// large file still takes processor time. A minute of nothing at all, and no
+// thread waiting on a disk, is a 7za that waits for something that does not
+// come (a named pipe); a network volume that reconnects is back within it.
+constexpr int sevenZipStallMilliseconds = 60000;
 
 } // namespace
 

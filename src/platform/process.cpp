@@ -1,8 +1,10 @@
 #include "process.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 
 #ifdef __APPLE__
 #include <libproc.h>
@@ -92,49 +94,67 @@ QByteArray ChildProcess::takeOutput()
 namespace {
 
 #ifdef __APPLE__
-std::optional<quint64> activityOf(qint64 pid)
+// macOS tells no thread's disk wait to another process: only the counters count.
+std::optional<ProcessActivity> activityOf(qint64 pid)
 {
     rusage_info_v2 usage{};
     if (::proc_pid_rusage(int(pid), RUSAGE_INFO_V2, reinterpret_cast<rusage_info_t *>(&usage)) != 0)
         return std::nullopt;
-    return usage.ri_user_time + usage.ri_system_time + usage.ri_child_user_time + usage.ri_child_system_time +
-           usage.ri_diskio_bytesread + usage.ri_diskio_byteswritten;
+    return ProcessActivity{usage.ri_user_time + usage.ri_system_time + usage.ri_child_user_time +
+                               usage.ri_child_system_time + usage.ri_diskio_bytesread + usage.ri_diskio_byteswritten,
+                           false};
 }
 #else
-QByteArray procFile(qint64 pid, const char *name)
+QByteArray procFile(const QString &path)
 {
-    QFile file(QStringLiteral("/proc/%1/").arg(pid) + QLatin1String(name));
+    QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-std::optional<quint64> activityOf(qint64 pid)
+// The fields of a stat line after the name in parentheses, which may hold anything: read from its last ")".
+QList<QByteArray> statFields(const QByteArray &stat)
 {
-    // The processor times follow the name in parentheses, which may hold anything: read from its last ")".
-    const QByteArray stat = procFile(pid, "stat");
     const qsizetype nameEnd = stat.lastIndexOf(')');
-    if (nameEnd < 0)
-        return std::nullopt;
-    const QList<QByteArray> fields = stat.mid(nameEnd + 2).split(' ');
+    return nameEnd < 0 ? QList<QByteArray>() : stat.mid(nameEnd + 2).split(' ');
+}
+
+// Any thread in uninterruptible sleep ("D"): 7za reads with several threads,
+// and the one that waits on the disk is seldom the first.
+bool waitsOnDisk(const QString &process)
+{
+    const QStringList threads = QDir(process + QStringLiteral("/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return std::any_of(threads.cbegin(), threads.cend(), [&](const QString &thread) {
+        const QList<QByteArray> fields =
+            statFields(procFile(process + QStringLiteral("/task/") + thread + QStringLiteral("/stat")));
+        return !fields.isEmpty() && fields.constFirst() == "D";
+    });
+}
+
+std::optional<ProcessActivity> activityOf(qint64 pid)
+{
+    const QString process = QStringLiteral("/proc/%1").arg(pid);
+    const QList<QByteArray> fields = statFields(procFile(process + QStringLiteral("/stat")));
     // utime, stime, cutime and cstime: fields 14 to 17 of the line, 11 to 14 after the name.
     constexpr qsizetype firstTime = 11;
     constexpr qsizetype lastTime = 14;
     if (fields.size() <= lastTime)
         return std::nullopt;
-    quint64 total = 0;
+    ProcessActivity activity;
     for (qsizetype field = firstTime; field <= lastTime; ++field)
-        total += fields.at(field).toULongLong();
+        activity.work += fields.at(field).toULongLong();
     // What it read and wrote, by any means: a slow disk moves this while the processor rests.
-    for (const QByteArray &line : procFile(pid, "io").split('\n')) {
+    for (const QByteArray &line : procFile(process + QStringLiteral("/io")).split('\n')) {
         if (line.startsWith("rchar: ") || line.startsWith("wchar: "))
-            total += line.mid(7).toULongLong();
+            activity.work += line.mid(7).toULongLong();
     }
-    return total;
+    activity.waitingOnDisk = waitsOnDisk(process);
+    return activity;
 }
 #endif
 
 } // namespace
 
-std::optional<quint64> ChildProcess::activity() const
+std::optional<ProcessActivity> ChildProcess::activity() const
 {
     if (!m_started || m_process->state() == QProcess::NotRunning)
         return std::nullopt;

@@ -31,6 +31,17 @@ struct ProcessResult
 [[nodiscard]] ProcessResult runAndWait(const QString &program, const QStringList &arguments,
                                        const QString &workingDirectory);
 
+// What a running program does, as the system counts it.
+struct ProcessActivity
+{
+    // Grows whenever the program works: its processor time (and its ended
+    // children's) and the bytes it has read and written.
+    quint64 work = 0;
+    // A thread of it waits on a disk in the system (uninterruptible sleep): an
+    // external disk spinning up, a network volume coming back. Slow, not stuck.
+    bool waitingOnDisk = false;
+};
+
 // What becomes of a child's standard output.
 enum class ChildOutput
 {
@@ -59,10 +70,9 @@ public:
     [[nodiscard]] bool waitForOutputOrEnd(int milliseconds);
     // The standard output written since the last call; empty when it is discarded.
     [[nodiscard]] QByteArray takeOutput();
-    // A number that grows whenever the running program does work: its
-    // processor time (and its ended children's) and the bytes it has read and
-    // written. None where the system does not tell, or once it has ended.
-    [[nodiscard]] std::optional<quint64> activity() const;
+    // What the running program does; none where the system does not tell,
+    // or once it has ended.
+    [[nodiscard]] std::optional<ProcessActivity> activity() const;
     // Ends the program at once and waits for its end; its result is then timedOut.
     void stop();
     [[nodiscard]] ProcessResult result() const;

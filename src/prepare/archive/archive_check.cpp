@@ -14,9 +14,10 @@ const QString listingTimeZone = QStringLiteral("TZ=UTC");
 } // namespace
 
 ArchiveCheck checkArchive(const QString &sevenZip, const QString &archive, const QList<ListedFile> &expected,
-                          const JobWatch &watch)
+                          const JobWatch &watch, const QSet<QString> &checksumsOf)
 {
     ArchiveListingReader reader;
+    reader.keepChecksumsOf(checksumsOf);
     const Platform::ProcessResult result =
         runSevenZip({.program = sevenZip,
                      .arguments = {Switch::listCommand.toString(), Switch::technicalListingSwitch.toString(), archive},
@@ -27,7 +28,9 @@ ArchiveCheck checkArchive(const QString &sevenZip, const QString &archive, const
                     watch);
     ArchiveCheck check;
     check.listed = result.succeeded;
-    if (check.listed)
+    if (check.listed) {
         check.differences = compareWithListing(expected, reader.finish());
+        check.checksums = reader.checksums();
+    }
     return check;
 }

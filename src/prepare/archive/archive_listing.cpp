@@ -10,6 +10,7 @@ constexpr QByteArrayView pathKey = "Path = ";
 constexpr QByteArrayView sizeKey = "Size = ";
 constexpr QByteArrayView folderKey = "Folder = ";
 constexpr QByteArrayView attributesKey = "Attributes = ";
+constexpr QByteArrayView checksumKey = "CRC = ";
 // Every property line is "Key = value"; a line of a name continues until one comes.
 constexpr QByteArrayView keySeparator = " = ";
 
@@ -32,6 +33,18 @@ qint64 sizeOf(QByteArrayView value)
     bool ok = false;
     const qint64 size = value.toLongLong(&ok);
     return ok && size >= 0 ? size : -1;
+}
+
+// 7za writes a CRC-32 as eight hexadecimal digits, none for an empty file.
+std::optional<quint32> checksumOf(QByteArrayView value)
+{
+    if (value.isEmpty())
+        return quint32{0};
+    bool ok = false;
+    const uint checksum = value.toUInt(&ok, 16);
+    if (!ok || value.size() > 8)
+        return std::nullopt;
+    return quint32(checksum);
 }
 
 } // namespace
@@ -76,10 +89,14 @@ QList<ListedFile> ArchiveListingReader::finish()
 
 void ArchiveListingReader::finishEntry()
 {
-    if (m_haveEntry && !m_folder)
+    if (m_haveEntry && !m_folder) {
         m_files.append({QString::fromUtf8(m_path), m_size});
+        if (m_checksum && !m_checksumsWanted.isEmpty() && m_checksumsWanted.contains(m_files.constLast().path))
+            m_checksums.insert(m_files.constLast().path, *m_checksum);
+    }
     m_path.clear();
     m_size = -1;
+    m_checksum.reset();
     m_folder = false;
     m_haveEntry = false;
 }
@@ -101,6 +118,8 @@ void ArchiveListingReader::line(QByteArrayView line)
         m_inPath = false;
         if (line.startsWith(sizeKey))
             m_size = sizeOf(line.sliced(sizeKey.size()));
+        else if (line.startsWith(checksumKey))
+            m_checksum = checksumOf(line.sliced(checksumKey.size()));
         else if (line.startsWith(folderKey))
             m_folder = m_folder || line.sliced(folderKey.size()) == "+";
         else if (line.startsWith(attributesKey))

@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
+#include <optional>
 
 // One file in an archive as `7za l -slt` lists it.
 struct ListedFile
@@ -26,8 +29,13 @@ QList<ListedFile> parseArchiveListing(QByteArrayView listing);
 class ArchiveListingReader
 {
 public:
+    // The CRC-32 of these files is kept as well (an empty file's is 0).
+    void keepChecksumsOf(const QSet<QString> &paths) { m_checksumsWanted = paths; }
+
     void feed(QByteArrayView piece);
     QList<ListedFile> finish();
+    // The checksums kept, of the files the listing gives one for.
+    const QHash<QString, quint32> &checksums() const { return m_checksums; }
 
 private:
     void line(QByteArrayView line);
@@ -37,8 +45,11 @@ private:
     QList<ListedFile> m_files;
     QByteArray m_path;
     qint64 m_size = -1;
+    std::optional<quint32> m_checksum;
     bool m_folder = false;
     bool m_inEntries = false;
     bool m_inPath = false;
     bool m_haveEntry = false;
+    QSet<QString> m_checksumsWanted;
+    QHash<QString, quint32> m_checksums;
 };

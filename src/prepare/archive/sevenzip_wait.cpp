@@ -8,6 +8,12 @@ namespace {
 // How often the work of 7za is looked at: reading it costs two small files of the system.
 constexpr int activitySampleMilliseconds = 250;
 
+std::optional<quint64> workOf(const Platform::ChildProcess &process)
+{
+    const std::optional<Platform::ProcessActivity> activity = process.activity();
+    return activity ? std::optional<quint64>(activity->work) : std::nullopt;
+}
+
 // Tells a stuck 7za from a slow one: any output, processor time or byte read
 // or written is work, and only a 7za that does none for the whole limit is stuck.
 class StallWatch
@@ -16,7 +22,7 @@ public:
     StallWatch(const Platform::ChildProcess &process, int limitMilliseconds)
         : m_process(process)
         , m_limitMilliseconds(limitMilliseconds)
-        , m_activity(process.activity())
+        , m_work(workOf(process))
     {
         m_sinceWork.start();
         m_sinceSample.start();
@@ -29,10 +35,11 @@ public:
         if (m_limitMilliseconds == noTimeLimit || m_sinceSample.elapsed() < activitySampleMilliseconds)
             return false;
         m_sinceSample.restart();
-        const std::optional<quint64> activity = m_process.activity();
-        // Where the system does not tell, nothing is ever called stuck.
-        if (!activity || activity != m_activity) {
-            m_activity = activity;
+        const std::optional<Platform::ProcessActivity> activity = m_process.activity();
+        // Where the system does not tell, nothing is ever called stuck; a
+        // disk that answers late is waited for, not given up on.
+        if (!activity || !m_work || activity->work != *m_work || activity->waitingOnDisk) {
+            m_work = activity ? std::optional<quint64>(activity->work) : std::nullopt;
             m_sinceWork.restart();
             return false;
         }
@@ -42,7 +49,7 @@ public:
 private:
     const Platform::ChildProcess &m_process;
     const int m_limitMilliseconds;
-    std::optional<quint64> m_activity;
+    std::optional<quint64> m_work;
     QElapsedTimer m_sinceWork;
     QElapsedTimer m_sinceSample;
 };

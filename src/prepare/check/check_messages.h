@@ -64,6 +64,7 @@ inline constexpr QStringView linkProblemsHead =
 inline constexpr QStringView linkPointsNowhere = u"%1: points nowhere";
 inline constexpr QStringView linkLoops = u"%1: leads back into itself";
 inline constexpr QStringView linkIntoBaseDirectory = u"%1: leads into the KORVObinder directory";
+inline constexpr QStringView hardLinkToProgramFile = u"%1: a hard link to one of the KORVObinder directory's own files";
 // %1 the link to change, %2 the other path of the folder, %3 the folder both are.
 inline constexpr QStringView linkReachesFolderAgain =
     u"%1: the same folder as %2 (%3), which the farm would receive twice";

@@ -23,6 +23,8 @@ QString problemLine(const ProjectScope::Problem &problem)
         return CheckMessages::linkLoops.toString().arg(problem.path);
     case Kind::IntoBaseDirectory:
         return CheckMessages::linkIntoBaseDirectory.toString().arg(problem.path);
+    case Kind::ProgramFile:
+        return CheckMessages::hardLinkToProgramFile.toString().arg(problem.path);
     case Kind::ReachedAgain:
         return CheckMessages::linkReachesFolderAgain.toString().arg(problem.path, problem.firstPath, problem.folder);
     case Kind::Pipe:

@@ -1,9 +1,13 @@
 #include "project_scope.h"
 
+#include "base/base_directory.h"
+#include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 
+#include <QHash>
 #include <QMap>
+#include <QSet>
 
 namespace Files = Platform::Files;
 
@@ -44,16 +48,19 @@ ProjectScope::Problem::Kind problemKind(Files::OddEntry::Kind kind)
     return Kind::NameNotUtf8;
 }
 
+// Finder's file of how it shows a folder.
+constexpr QStringView finderFileName = u".DS_Store";
+
 // Every path of a description with what lies there, sorted by path: a link to a
-// file is both its link and its file.
+// file is both its link and its file. The status-change time is left out: a
+// change of status alone is told apart by the caller.
 QMap<QString, QString> entriesByPath(const Files::TreeDescription &tree)
 {
     QMap<QString, QString> entries;
     for (const Files::TreeFile &file : tree.files)
-        entries[file.relativePath] += QStringLiteral("file %1 %2 %3 %4 %5;")
+        entries[file.relativePath] += QStringLiteral("file %1 %2 %3 %4;")
                                           .arg(file.size)
                                           .arg(file.stamp.modifiedNanoseconds)
-                                          .arg(file.stamp.statusChangedNanoseconds)
                                           .arg(file.stamp.device)
                                           .arg(file.stamp.inode);
     for (const QString &folder : tree.folders)
@@ -63,6 +70,17 @@ QMap<QString, QString> entriesByPath(const Files::TreeDescription &tree)
     for (const Files::OddEntry &entry : tree.oddEntries)
         entries[entry.path] += QStringLiteral("odd %1;").arg(int(entry.kind));
     return entries;
+}
+
+// The base directory's own files by device and inode, but for its scratch folder's.
+QSet<QPair<quint64, quint64>> programFiles(const QString &base)
+{
+    QSet<QPair<quint64, quint64>> files;
+    for (const Files::FileIdentity &file : Files::regularFilesBelow(base))
+        files.insert({file.device, file.inode});
+    for (const Files::FileIdentity &file : Files::regularFilesBelow(base + BaseDirectory::scratchFolder))
+        files.remove({file.device, file.inode});
+    return files;
 }
 
 } // namespace
@@ -80,6 +98,7 @@ bool isLinkProblem(const Problem &problem)
     case Problem::Kind::PointsNowhere:
     case Problem::Kind::Loop:
     case Problem::Kind::IntoBaseDirectory:
+    case Problem::Kind::ProgramFile:
     case Problem::Kind::ReachedAgain:
         return true;
     case Problem::Kind::Pipe:
@@ -118,31 +137,69 @@ ProjectDescription describe(const QString &projectDirectory, const QString &base
         }
         return true;
     });
+    if (!baseDirectory.isEmpty()) {
+        const QSet<QPair<quint64, quint64>> own = programFiles(base);
+        for (const Files::TreeFile &file : std::as_const(description.tree.files)) {
+            if (own.contains({file.stamp.device, file.stamp.inode}))
+                problems.append({file.relativePath, Problem::Kind::ProgramFile, {}, {}});
+        }
+    }
     for (const Files::OddEntry &entry : std::as_const(description.tree.oddEntries))
         problems.append({entry.path, problemKind(entry.kind), {}, {}});
     return description;
 }
 
-std::optional<QString> firstDifference(const ProjectDescription &before, const ProjectDescription &after)
+QList<Change> changes(const ProjectDescription &before, const ProjectDescription &after)
 {
     if (before.tree == after.tree)
-        return std::nullopt;
+        return {};
     const QMap<QString, QString> old = entriesByPath(before.tree);
     const QMap<QString, QString> now = entriesByPath(after.tree);
+    QHash<QString, const Files::TreeFile *> oldFiles;
+    for (const Files::TreeFile &file : before.tree.files)
+        oldFiles.insert(file.relativePath, &file);
+    QHash<QString, const Files::TreeFile *> newFiles;
+    for (const Files::TreeFile &file : after.tree.files)
+        newFiles.insert(file.relativePath, &file);
+
+    QList<Change> found;
     auto left = old.cbegin();
     auto right = now.cbegin();
     while (left != old.cend() || right != now.cend()) {
-        if (right == now.cend() || (left != old.cend() && left.key() < right.key()))
-            return left.key();
-        if (left == old.cend() || right.key() < left.key())
-            return right.key();
-        if (left.value() != right.value())
-            return left.key();
-        ++left;
-        ++right;
+        if (right == now.cend() || (left != old.cend() && left.key() < right.key())) {
+            found.append({left.key(), Change::Kind::Changed});
+            ++left;
+        } else if (left == old.cend() || right.key() < left.key()) {
+            const bool finderFile = right.key().section(u'/', -1) == finderFileName && newFiles.contains(right.key());
+            found.append({right.key(), finderFile ? Change::Kind::FinderFileAppeared : Change::Kind::Changed});
+            ++right;
+        } else {
+            const Files::TreeFile *was = oldFiles.value(left.key());
+            const Files::TreeFile *is = newFiles.value(left.key());
+            if (left.value() != right.value()) {
+                const bool replaced =
+                    was && is && (was->stamp.device != is->stamp.device || was->stamp.inode != is->stamp.inode);
+                found.append({left.key(), replaced ? Change::Kind::Replaced : Change::Kind::Changed});
+            } else if (was && is && was->stamp.statusChangedNanoseconds != is->stamp.statusChangedNanoseconds) {
+                found.append({left.key(), Change::Kind::StatusOnly});
+            }
+            ++left;
+            ++right;
+        }
     }
     // Alike path by path, met in another order: the first path names it.
-    return old.cbegin().key();
+    if (found.isEmpty() && !old.isEmpty())
+        found.append({old.cbegin().key(), Change::Kind::Changed});
+    return found;
+}
+
+std::optional<Change> firstFailing(const QList<Change> &changes)
+{
+    for (const Change &change : changes) {
+        if (change.kind == Change::Kind::Changed || change.kind == Change::Kind::Replaced)
+            return change;
+    }
+    return std::nullopt;
 }
 
 } // namespace ProjectScope

@@ -31,6 +31,9 @@ struct Problem
         PointsNowhere,
         Loop,
         IntoBaseDirectory,
+        // A file that is one of the base directory's own (a hard link to the
+        // settings would send the login to the farm).
+        ProgramFile,
         // A folder the walk reached before under `firstPath`; 7za would read it
         // twice, and links two by two on every level would double it each time.
         ReachedAgain,
@@ -65,10 +68,42 @@ struct ProjectDescription
     bool packable() const { return problems.isEmpty(); }
 };
 
-// Walks the project once. A link into the base directory is not followed.
+// Walks the project once. A link into the base directory is not followed, and
+// a file that is one of the base directory's own, by device and inode, is a
+// problem wherever it lies. The scratch folder's files are the program's
+// copies of the customer's and count as none of its own.
 ProjectDescription describe(const QString &projectDirectory, const QString &baseDirectory);
 
-// The first entry where two descriptions of one project part; none when they are alike.
-std::optional<QString> firstDifference(const ProjectDescription &before, const ProjectDescription &after);
+// Where two walks of one project part at one entry.
+struct Change
+{
+    enum class Kind
+    {
+        // Its size, times or kind changed, it appeared or it went.
+        Changed,
+        // Another file lies at its path: another device or inode.
+        Replaced,
+        // Only its status-change time moved (permissions, extended attributes,
+        // a new hard link): a reason to compare its bytes, not a verdict.
+        StatusOnly,
+        // Finder's `.DS_Store` appeared: it holds only how Finder shows the
+        // folder, which no render reads, so it is no reason to fail a run; it
+        // is not in the archive, 7za having been given the project without it.
+        FinderFileAppeared,
+    };
+
+    // Below the project directory, "/"-separated.
+    QString path;
+    Kind kind = Kind::Changed;
+
+    friend bool operator==(const Change &, const Change &) = default;
+};
+
+// Every entry where two descriptions of one project part, in the order of their
+// paths; none when they are alike.
+QList<Change> changes(const ProjectDescription &before, const ProjectDescription &after);
+
+// The first change that fails a run: any but StatusOnly and FinderFileAppeared.
+std::optional<Change> firstFailing(const QList<Change> &changes);
 
 } // namespace ProjectScope

@@ -24,8 +24,10 @@ bool isImage(QStringView fileName)
         [&](QByteArrayView known) { return extension.compare(QLatin1StringView(known), Qt::CaseInsensitive) == 0; });
 }
 
-// Where the tile lies in an image's name: the <UDIM> token, else its last run
-// of digits when that is a tile's number. None for a name of no tile.
+// Where the tile lies in an image's name: LightWave's <UDIM> token. A name
+// written with a number names that one file, however much the number looks
+// like a tile's: plates start at frame 1001, images carry their resolution
+// or their year, and their numbered siblings are no part of what is loaded.
 std::optional<QPair<qsizetype, qsizetype>> tileIn(const QString &path)
 {
     const qsizetype nameStart = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\')) + 1;
@@ -33,18 +35,9 @@ std::optional<QPair<qsizetype, qsizetype>> tileIn(const QString &path)
     if (!isImage(name))
         return std::nullopt;
     const qsizetype token = name.lastIndexOf(tileToken, -1, Qt::CaseInsensitive);
-    if (token >= 0)
-        return qMakePair(nameStart + token, tileToken.size());
-    qsizetype end = name.lastIndexOf(u'.');
-    while (end > 0 && !name[end - 1].isDigit())
-        --end;
-    qsizetype start = end;
-    while (start > 0 && name[start - 1].isDigit())
-        --start;
-    const int number = name.sliced(start, end - start).toInt();
-    if (end - start != tileDigits || number < firstTile || number > lastTile)
+    if (token < 0)
         return std::nullopt;
-    return qMakePair(nameStart + start, qsizetype(tileDigits));
+    return qMakePair(nameStart + token, tileToken.size());
 }
 
 } // namespace

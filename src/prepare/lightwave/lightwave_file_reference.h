@@ -26,8 +26,8 @@ enum class Kind
     NumberedSequence,
     // An image sequence that names its range (ISEQ): every frame of it must exist.
     FrameRange,
-    // An image of UDIM tiles: its number a tile's (1001 to 1999), or the
-    // <UDIM> token in its place. Its set is every file of the same prefix and
+    // An image of UDIM tiles, written with the <UDIM> token where the tile's
+    // number (1001 to 1999) goes. Its set is every file of the same prefix and
     // suffix with a tile number; at least one must exist, and an absent tile
     // renders black.
     TileSet,
@@ -82,8 +82,8 @@ inline constexpr QStringView tileToken = u"<UDIM>";
 
 // A name as a scene or object writes it, decoded: nothing for an empty slot
 // (no text, or the older formats' "(none)"), a numbered sequence when it ends
-// in the sequence marker, a tile set when it names an image by a tile, else a
-// reference of `kind`.
+// in the sequence marker, a tile set when it names an image with the <UDIM>
+// token, else a reference of `kind`.
 std::optional<Reference> named(QByteArrayView written, Kind kind = Kind::File);
 
 // Text that LightWave writes in Latin-1 on older systems and in UTF-8 on newer

@@ -20,8 +20,8 @@ inline constexpr std::array<QByteArrayView, 46> extensions{
     // scripts and sounds
     "ls", "lsc", "wav", "aif", "aiff"};
 
-// The still images among them: a name of one whose number is a UDIM tile's
-// is one of a tile set.
+// The still images among them: a name of one written with the <UDIM> token
+// stands for a tile set.
 inline constexpr std::array<QByteArrayView, 23> imageExtensions{
     "bmp", "cin", "dds", "dpx", "exr", "gif", "hdr", "iff", "jp2",  "jpeg", "jpg", "pic",
     "png", "psd", "rgb", "rla", "rpf", "sgi", "tga", "tif", "tiff", "tx",   "webp"};

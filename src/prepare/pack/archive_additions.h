@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/tree_description.h"
 #include "prepare/plan/outside_files.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ struct Failure
         NameLeavesFolder,
         // The file from outside is gone or no regular file any more.
         SourceVanished,
+        // Another file lies at its place than the one the plan judged.
+        SourceReplaced,
         // The copy or link could not be written.
         NotWritten,
     };
@@ -48,6 +51,12 @@ using CopyWriter = bool (*)(const OutsideFiles::RewrittenFile &file, const Platf
 // rewritten by `writeCopy`. None when all were written.
 std::optional<Failure> stage(const OutsideFiles::Additions &additions, CopyWriter writeCopy,
                              const QString &scratchDirectory);
+
+// The first file from outside that the walk of the laid-out additions found to
+// be another file than the one the plan judged (its device or inode changed);
+// none when each is still itself. The rewritten copies are the program's own.
+std::optional<QString> replacedSource(const OutsideFiles::Additions &additions,
+                                      const QList<Platform::Files::TreeFile> &walked);
 
 // Removes the additions' folder, never through a link at the scratch directory.
 void remove(const QString &scratchDirectory);

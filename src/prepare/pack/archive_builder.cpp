@@ -12,11 +12,13 @@
 #include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/window_system.h"
 #include "preparation_log.h"
 #include "prepare/archive/archive_check.h"
 #include "prepare/archive/compression_job.h"
 #include "prepare/archive/compression_level.h"
+#include "prepare/archive/file_checksum.h"
 #include "prepare/archive/sevenzip_kind.h"
 #include "prepare/archive/sevenzip_switches.h"
 #include "prepare/check/farm_name_length.h"
@@ -29,6 +31,7 @@ namespace Files = Platform::Files;
 namespace Switch = SevenZipSwitches;
 namespace Text = ArchiveMessages;
 namespace Outcome = ArchiveOutcome;
+namespace Paths = Platform::Paths;
 
 namespace ArchiveBuilder {
 
@@ -137,6 +140,20 @@ QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files, const QList<F
     return listed;
 }
 
+// The file on the disk that an entry of the additions' folder stands for.
+QString sourceOf(const OutsideFiles::Additions &additions, const QString &archiveName)
+{
+    for (const OutsideFiles::RewrittenFile &file : additions.rewritten) {
+        if (file.archiveName == archiveName)
+            return file.source;
+    }
+    for (const OutsideFiles::AddedFile &file : additions.files) {
+        if (file.archiveName == archiveName)
+            return file.source;
+    }
+    return archiveName;
+}
+
 // The additions laid out in the scratch folder and walked with the project's
 // rules, as 7za is about to read them.
 std::optional<Outcome::Failure> stageAdditions(const Session &session, const PreFlight::Result &preFlight,
@@ -151,12 +168,18 @@ std::optional<Outcome::Failure> stageAdditions(const Session &session, const Pre
             ArchiveAdditions::stage(additions, preFlight.writeCopy, scratchPath(session))) {
         if (failed->kind == Kind::SourceVanished)
             return Outcome::AdditionVanished{failed->source};
+        if (failed->kind == Kind::SourceReplaced)
+            return Outcome::AdditionReplaced{failed->source};
         return Outcome::AdditionNotWritten{failed->archiveName, failed->kind == Kind::NameLeavesFolder};
     }
     packed.additions = ProjectScope::describe(packed.additionsFolder, session.context.baseDirectory);
-    // An outside file turned into a pipe or a link into the base directory since the check.
+    // An outside file turned into a pipe, a link into the base directory or
+    // another file since it was judged: 7za has not started, so it was replaced before.
     if (!packed.additions.packable())
-        return Outcome::ProjectChanged{packed.additions.problems.constFirst().path};
+        return Outcome::AdditionReplaced{sourceOf(additions, packed.additions.problems.constFirst().path)};
+    if (const std::optional<QString> replaced =
+            ArchiveAdditions::replacedSource(additions, packed.additions.tree.files))
+        return Outcome::AdditionReplaced{*replaced};
     return std::nullopt;
 }
 
@@ -245,13 +268,31 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
     return result.succeeded;
 }
 
+Outcome::ProjectChanged changedOutcome(const ProjectScope::Change &change, const QString &shown)
+{
+    return {shown, change.kind == ProjectScope::Change::Kind::Replaced ? Outcome::ProjectChanged::Seen::Replaced
+                                                                       : Outcome::ProjectChanged::Seen::Changed};
+}
+
+// Finder's files that appeared while 7za ran: 7za may have packed them or not.
+QSet<QString> appearedFinderFiles(const QList<ProjectScope::Change> &changes)
+{
+    QSet<QString> appeared;
+    for (const ProjectScope::Change &change : changes) {
+        if (change.kind == ProjectScope::Change::Kind::FinderFileAppeared)
+            appeared.insert(change.path);
+    }
+    return appeared;
+}
+
 // The log added; the project walked again, while 7za adds the log, with the
 // rules of the walk before: whatever changed while 7za read it (a link into the
 // base directory, a file grown) may be in the archive half, or not at all. Then
 // the archive read back once against the project and the log, and named as the
 // archive when whole.
 Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
-                      const QString &projectDirectory, const QString &archivePath)
+                      const QString &projectDirectory, const QString &archivePath,
+                      const OutsideFiles::Additions &additions)
 {
     const QString &base = session.context.baseDirectory;
     ProjectScope::ProjectDescription after;
@@ -261,25 +302,56 @@ Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Pack
         if (!packed.additionsFolder.isEmpty())
             additionsAfter = ProjectScope::describe(packed.additionsFolder, base);
     });
-    if (const std::optional<QString> entry = ProjectScope::firstDifference(packed.project, after))
-        return Outcome::ProjectChanged{*entry};
-    if (const std::optional<QString> entry = ProjectScope::firstDifference(packed.additions, additionsAfter))
-        return Outcome::ProjectChanged{*entry};
-    QList<ListedFile> expected = listedFiles(after.tree.files, additionsAfter.tree.files);
+    const QList<ProjectScope::Change> projectChanges = ProjectScope::changes(packed.project, after);
+    const QList<ProjectScope::Change> additionChanges = ProjectScope::changes(packed.additions, additionsAfter);
+    if (const std::optional<ProjectScope::Change> change = ProjectScope::firstFailing(projectChanges))
+        return changedOutcome(*change, change->path);
+    if (const std::optional<ProjectScope::Change> change = ProjectScope::firstFailing(additionChanges))
+        return changedOutcome(*change, sourceOf(additions, change->path));
+    if (const std::optional<QString> replaced = ArchiveAdditions::replacedSource(additions, additionsAfter.tree.files))
+        return Outcome::ProjectChanged{*replaced, Outcome::ProjectChanged::Seen::Replaced};
+    const QSet<QString> appeared = appearedFinderFiles(projectChanges);
+    QList<Files::TreeFile> projectFiles = after.tree.files;
+    projectFiles.removeIf([&](const Files::TreeFile &file) { return appeared.contains(file.relativePath); });
+    QList<ListedFile> expected = listedFiles(projectFiles, additionsAfter.tree.files);
     const QString logName = BaseDirectory::logFile.mid(1).toString();
     if (logAdded) {
         // A file of the log's name at the top of the project is replaced by the log.
         expected.removeIf([&](const ListedFile &file) { return file.path == logName; });
         expected.append({logName, Files::fileSize(log.filePath())});
     }
-    const ArchiveCheck check =
-        checkArchive(sevenZipPath(session), packed.partialName, expected, jobWatch(session, log));
+    // A file whose status alone changed while 7za read it (its permissions,
+    // an attribute a sync tool set) is whole when its bytes on the disk are those packed.
+    QHash<QString, QString> statusOnly;
+    for (const ProjectScope::Change &change : projectChanges) {
+        if (change.kind == ProjectScope::Change::Kind::StatusOnly)
+            statusOnly.insert(change.path, projectDirectory + change.path);
+    }
+    for (const ProjectScope::Change &change : additionChanges) {
+        if (change.kind == ProjectScope::Change::Kind::StatusOnly)
+            statusOnly.insert(change.path, packed.additionsFolder + u'/' + change.path);
+    }
+    const QStringList asked = statusOnly.keys();
+    ArchiveCheck check = checkArchive(sevenZipPath(session), packed.partialName, expected, jobWatch(session, log),
+                                      QSet<QString>(asked.cbegin(), asked.cend()));
+    check.differences.removeIf([&](const ArchiveDifference &difference) {
+        return difference.kind == ArchiveDifference::Kind::Unexpected && appeared.contains(difference.path);
+    });
     // The project whole and only the log amiss: the archive goes to the farm without it.
     const bool onlyTheLog =
         check.listed && std::all_of(check.differences.cbegin(), check.differences.cend(),
                                     [&](const ArchiveDifference &difference) { return difference.path == logName; });
     if (!check.whole() && !onlyTheLog)
         return Outcome::ArchiveNotWhole{check};
+    for (const QString &path : asked) {
+        const std::optional<quint32> onDisk = FileChecksum::ofFile(statusOnly.value(path));
+        const QString shown =
+            Paths::isInside(statusOnly.value(path), packed.additionsFolder) ? sourceOf(additions, path) : path;
+        if (!onDisk)
+            return Outcome::ProjectChanged{shown, Outcome::ProjectChanged::Seen::Unreadable};
+        if (!check.checksums.contains(path) || check.checksums.value(path) != *onDisk)
+            return Outcome::ProjectChanged{shown, Outcome::ProjectChanged::Seen::Changed};
+    }
     // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
     if (!Files::renameFile(packed.partialName, archivePath))
         return Outcome::NotRenamed{};
@@ -331,7 +403,7 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     Outcome::Final outcome;
     if (const auto *packed = std::get_if<Outcome::Packed>(&packing)) {
         ArchiveReport::writeSuccess(log, *packed, archive);
-        outcome = finish(session, log, *packed, projectDirectory, archive);
+        outcome = finish(session, log, *packed, projectDirectory, archive, preFlight.additions);
         clearScratchDirectory(session);
     } else {
         outcome = std::get<Outcome::Failure>(packing);

@@ -63,6 +63,8 @@ inline constexpr QStringView sevenZipStopped = u"7za was stopped before the end 
 // 7za did no work at all for the stall limit (a named pipe it waits on) and was stopped.
 inline constexpr QStringView sevenZipStalled =
     u"7za stopped working (no processor time, nothing read or written) and was stopped:";
+// After that line, when 7za wrote nothing on its error output.
+inline constexpr QStringView sevenZipGaveNoReason = u"   7za gave no reason.";
 
 // Why the archive was not sent on: 7za could not run, or what it wrote is not whole.
 inline constexpr QStringView sevenZipNotStarted = u"7za could not be started.";
@@ -76,6 +78,8 @@ inline constexpr QStringView differencesMore = u"   and %1 more";
 inline constexpr QStringView projectChanged =
     u"The project changed on disk while 7za was packing it, so the archive may not hold it as it is:";
 inline constexpr QStringView changedEntry = u"   changed: %1";
+inline constexpr QStringView replacedEntry = u"   %1: it was replaced by another file";
+inline constexpr QStringView unreadableEntry = u"   %1: its permissions changed, and it can no longer be read";
 // The copies of the files from outside the project could not be laid out for 7za.
 inline constexpr QStringView additionNotWritten =
     u"The archive's copy of %1 could not be prepared in the program's temp folder.";
@@ -84,6 +88,9 @@ inline constexpr QStringView additionLeavesFolder =
 // A file from outside the project was deleted or replaced between the question and 7za.
 inline constexpr QStringView additionVanished =
     u"The file %1, to be added to the archive from outside the project, is no longer there.";
+inline constexpr QStringView additionReplaced =
+    u"The file %1, to be added to the archive from outside the project, was replaced by another file before 7za "
+    u"started.";
 // How many differences the log names; the first show what went wrong.
 inline constexpr qsizetype differencesShown = 10;
 

@@ -50,6 +50,13 @@ struct AdditionVanished
     QString source;
 };
 
+// Another file lay at the place of one from outside the project before 7za
+// started than the one judged when the question was asked.
+struct AdditionReplaced
+{
+    QString source;
+};
+
 // 7za ended with an error, or was stopped; its archive misses what it could not read.
 struct SevenZipFailed
 {
@@ -64,7 +71,18 @@ struct NothingWritten
 // Walked again once 7za had finished, the project was not the one 7za was given.
 struct ProjectChanged
 {
+    enum class Seen
+    {
+        // Its bytes, size or times changed, or it appeared or went.
+        Changed,
+        // Another file lies at its place.
+        Replaced,
+        // Only its status changed, and it can no longer be read to compare its bytes.
+        Unreadable,
+    };
+    // As the disk names it: below the project, or where a file from outside lies.
     QString entry;
+    Seen seen = Seen::Changed;
 };
 
 // The archive does not hold what it should.
@@ -101,9 +119,9 @@ struct Ready
 
 // Every way a run fails. The report visits each without a catch-all: a new
 // failure does not compile until it has its box and its lines.
-using Failure =
-    std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
-                 AdditionVanished, SevenZipFailed, NothingWritten, ProjectChanged, ArchiveNotWhole, NotRenamed>;
+using Failure = std::variant<SevenZipMissing, SevenZipUnknown, SevenZipNotStarted, ProjectRefused, AdditionNotWritten,
+                             AdditionVanished, AdditionReplaced, SevenZipFailed, NothingWritten, ProjectChanged,
+                             ArchiveNotWhole, NotRenamed>;
 
 // Where packing ends: the archive written under its partial name, or a failure.
 using Packing = std::variant<Packed, Failure>;

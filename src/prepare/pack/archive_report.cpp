@@ -38,7 +38,9 @@ QStringList sevenZipFailure(const Platform::ProcessResult &result)
         lines.removeFirst();
     while (!lines.isEmpty() && lines.back().isEmpty())
         lines.removeLast();
-    if (result.timedOut)
+    if (result.timedOut && lines.isEmpty())
+        lines = QStringList{Text::sevenZipStalled.toString(), Text::sevenZipGaveNoReason.toString()};
+    else if (result.timedOut)
         lines.prepend(Text::sevenZipStalled.toString());
     else if (result.crashed)
         lines.prepend(Text::sevenZipStopped.toString());
@@ -76,6 +78,7 @@ void showOwnBox(Session &session, const Outcome::Failure &failure)
                    [](const Outcome::SevenZipNotStarted &) {},
                    [](const Outcome::AdditionNotWritten &) {},
                    [](const Outcome::AdditionVanished &) {},
+                   [](const Outcome::AdditionReplaced &) {},
                    [](const Outcome::SevenZipFailed &) {},
                    [](const Outcome::NothingWritten &) {},
                    [](const Outcome::ProjectChanged &) {},
@@ -103,10 +106,17 @@ QStringList failureLines(const Outcome::Failure &failure)
             [](const Outcome::AdditionVanished &vanished) {
                 return QStringList{Text::additionVanished.toString().arg(vanished.source)};
             },
+            [](const Outcome::AdditionReplaced &replaced) {
+                return QStringList{Text::additionReplaced.toString().arg(replaced.source)};
+            },
             [](const Outcome::SevenZipFailed &failed) { return sevenZipFailure(failed.result); },
             [](const Outcome::NothingWritten &) { return QStringList(); },
             [](const Outcome::ProjectChanged &changed) {
-                return QStringList{Text::projectChanged.toString(), Text::changedEntry.toString().arg(changed.entry)};
+                using Seen = Outcome::ProjectChanged::Seen;
+                const QStringView form = changed.seen == Seen::Replaced     ? Text::replacedEntry
+                                         : changed.seen == Seen::Unreadable ? Text::unreadableEntry
+                                                                            : Text::changedEntry;
+                return QStringList{Text::projectChanged.toString(), form.toString().arg(changed.entry)};
             },
             [](const Outcome::ArchiveNotWhole &notWhole) { return checkFailure(notWhole.check); },
             [](const Outcome::NotRenamed &) { return QStringList(); },

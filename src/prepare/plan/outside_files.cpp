@@ -3,6 +3,7 @@
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 namespace Paths = Platform::Paths;
 
@@ -19,11 +20,11 @@ constexpr qsizetype longestOrigin = 512;
 constexpr qsizetype longTail = 256;
 constexpr QStringView longFolder = u"long_paths";
 
-// The first free folder name at the top of the project, letter case ignored.
+// The first free folder name at the top of the project, as a Mac compares names.
 QString chooseFolder(const QSet<QString> &taken)
 {
     QString name = folderName.toString();
-    for (int number = 2; taken.contains(name.toCaseFolded()) && number < maximumFolderTries; ++number)
+    for (int number = 2; taken.contains(macFolded(name)) && number < maximumFolderTries; ++number)
         name = folderName + u'_' + QString::number(number);
     return name;
 }
@@ -46,7 +47,17 @@ QPair<quint64, quint64> keyOf(const Platform::Files::FileIdentity &identity)
     return {identity.device, identity.inode};
 }
 
+QString identityHolder(const Platform::Files::FileIdentity &identity)
+{
+    return QStringLiteral("file:%1:%2").arg(identity.device).arg(identity.inode);
+}
+
 } // namespace
+
+QString macFolded(const QString &name)
+{
+    return name.normalized(QString::NormalizationForm_D).toCaseFolded();
+}
 
 qint64 Additions::totalSize() const
 {
@@ -65,20 +76,31 @@ Collector::Collector(FileFacts &facts, const QString &sceneFile)
     m_additions.folder = chooseFolder(facts.topNames());
 }
 
-QString Collector::claim(const QString &desired, bool isFile)
+QString Collector::claim(const QString &desired, bool isFile, const QString &holder)
 {
     const auto known = m_claimedFor.constFind(desired);
     if (known != m_claimedFor.cend())
         return *known;
     const qsizetype slash = desired.lastIndexOf(u'/');
-    const QString folder = slash < 0 ? QString() : claim(desired.left(slash), false);
+    const QString folder = slash < 0 ? QString() : claimFolder(desired.left(slash));
     const QString name = desired.mid(slash + 1);
     QString candidate = joined(folder, name);
-    for (int number = 2; m_claimed.contains(candidate.toCaseFolded()); ++number)
+    for (int number = 2;; ++number) {
+        const auto taken = m_claimed.constFind(macFolded(candidate));
+        if (taken == m_claimed.cend())
+            break;
+        if (*taken == holder)
+            return candidate;
         candidate = joined(folder, numbered(name, number, isFile));
-    m_claimed.insert(candidate.toCaseFolded(), desired);
+    }
+    m_claimed.insert(macFolded(candidate), holder);
     m_claimedFor.insert(desired, candidate);
     return candidate;
+}
+
+QString Collector::claimFolder(const QString &desired)
+{
+    return desired.isEmpty() ? QString() : claim(desired, false, u"folder:" + desired);
 }
 
 QString Collector::originOf(const QString &realFolder) const
@@ -99,47 +121,56 @@ QString Collector::originOf(const QString &realFolder) const
     return longFolder + u'/' + QString::fromLatin1(digest.left(16)) + u'/' + tail;
 }
 
-QString Collector::archiveFolder(const QString &realFolder)
-{
-    const QString origin = originOf(realFolder);
-    return origin.isEmpty() ? QString() : claim(origin, false);
-}
-
 void Collector::addFile(const OutsideFile &file, const QString &written, const QString &namingPath,
                         const QString &namedIn)
 {
-    QString &archiveName = m_addedFiles[keyOf(file.identity)];
-    if (archiveName.isEmpty()) {
-        archiveName = m_additions.folder + u'/' + claim(joined(originOf(file.place.folder), file.place.name), true);
-        m_additions.files.append({file.place.path(), archiveName, file.size, written, namedIn});
-        m_archiveNames.insert(file.place.path(), archiveName);
+    const Identity identity = keyOf(file.identity);
+    if (!m_addedFiles.contains(identity)) {
+        m_addedFiles.insert(identity, m_added.size());
+        m_added.append({file, written, namedIn, -1});
     }
-    rename(namingPath, written, archiveName);
+    m_identities.insert(file.place.path(), identity);
+    rewrite(namingPath, {0, written, identity, -1, {}});
 }
 
-void Collector::addFrame(const OutsideFile &file, const QString &written, const QString &namedIn)
+qsizetype Collector::sequenceIndex(const Sequence &sequence)
 {
-    // Not numbered: the frame's name must stay the sequence's.
-    const QString archiveName = m_additions.folder + u'/' + joined(archiveFolder(file.place.folder), file.place.name);
-    if (m_addedFrames.contains(archiveName))
-        return;
-    m_addedFrames.insert(archiveName);
-    m_additions.files.append({file.place.path(), archiveName, file.size, written, namedIn});
+    const QString key = sequence.folder + u'\n' + sequence.namePrefix;
+    auto known = m_sequenceIndex.constFind(key);
+    if (known == m_sequenceIndex.cend()) {
+        known = m_sequenceIndex.insert(key, m_sequences.size());
+        m_sequences.append({sequence, {}, {}, {}});
+    }
+    return *known;
 }
 
-void Collector::renameSequence(const QString &namingPath, const QString &key, const QString &folder,
+void Collector::addFrame(const Sequence &sequence, const OutsideFile &file, const QString &written,
+                         const QString &namedIn)
+{
+    const qsizetype index = sequenceIndex(sequence);
+    SequenceFrames &frames = m_sequences[index];
+    const Identity identity = keyOf(file.identity);
+    if (frames.members.contains(identity))
+        return;
+    frames.members.insert(identity);
+    frames.frames.append(m_added.size());
+    m_added.append({file, written, namedIn, index});
+    m_identities.insert(file.place.path(), identity);
+}
+
+void Collector::renameSequence(const QString &namingPath, const QString &written, const Sequence &sequence,
                                const QString &nameInFolder)
 {
-    const QString inFolder = archiveFolder(folder);
-    rename(namingPath, key, m_additions.folder + u'/' + joined(inFolder, nameInFolder));
+    rewrite(namingPath, {0, written, {}, sequenceIndex(sequence), nameInFolder});
 }
 
-void Collector::rename(const QString &namingPath, const QString &written, const QString &newName)
+void Collector::rewrite(const QString &namingPath, Rename rename)
 {
     auto index = m_rewrittenIndex.constFind(namingPath);
     if (index == m_rewrittenIndex.cend()) {
-        // A file of the project is rewritten where it lies in the project; an outside object where its copy goes.
-        QString archiveName = m_archiveNames.value(namingPath);
+        // A file of the project is rewritten where it lies in the project; an
+        // outside object where its copy goes, known once the names are given out.
+        QString archiveName;
         if (Paths::isInside(namingPath, m_projectDirectory))
             archiveName = namingPath.mid(m_projectDirectory.size() + 1);
         else if (namingPath.startsWith(m_projectText))
@@ -147,11 +178,85 @@ void Collector::rename(const QString &namingPath, const QString &written, const 
         index = m_rewrittenIndex.insert(namingPath, m_additions.rewritten.size());
         m_additions.rewritten.append({namingPath, archiveName, namingPath == m_sceneFile, {}});
     }
-    m_additions.rewritten[*index].newNames.insert(written, newName);
+    rename.rewritten = *index;
+    m_renames.append(std::move(rename));
+}
+
+bool Collector::fitsIn(const QString &archiveFolder, const SequenceFrames &frames) const
+{
+    return std::all_of(frames.frames.cbegin(), frames.frames.cend(), [&](qsizetype index) {
+        const Added &frame = m_added.at(index);
+        const auto taken = m_claimed.constFind(macFolded(joined(archiveFolder, frame.file.place.name)));
+        return taken == m_claimed.cend() || *taken == identityHolder(frame.file.identity);
+    });
+}
+
+void Collector::placeSequence(SequenceFrames &frames)
+{
+    QString folder = claimFolder(originOf(frames.sequence.folder));
+    // Another sequence, or a file of another letter case, holds a name of this
+    // one there: the whole sequence moves to a folder of its own beside it.
+    if (!fitsIn(folder, frames)) {
+        const qsizetype slash = folder.lastIndexOf(u'/');
+        const QString parent = slash < 0 ? QString() : folder.left(slash);
+        const QString name = folder.isEmpty() ? QStringLiteral("root") : folder.mid(slash + 1);
+        for (int number = 2;; ++number) {
+            const QString candidate = joined(parent, numbered(name, number, false));
+            if (!m_claimed.contains(macFolded(candidate)) && fitsIn(candidate, frames)) {
+                m_claimed.insert(macFolded(candidate), u"sequence:" + candidate);
+                folder = candidate;
+                break;
+            }
+        }
+    }
+    frames.archiveFolder = folder;
+    for (const qsizetype index : std::as_const(frames.frames)) {
+        const Added &frame = m_added.at(index);
+        const QString path = joined(folder, frame.file.place.name);
+        m_claimed.insert(macFolded(path), identityHolder(frame.file.identity));
+        const Identity identity = keyOf(frame.file.identity);
+        if (!m_archiveNames.contains(identity))
+            m_archiveNames.insert(identity, m_additions.folder + u'/' + path);
+    }
 }
 
 Additions Collector::take()
 {
+    // Frames first: a frame's name must stay the sequence's; a file named as
+    // such can be numbered around them.
+    for (SequenceFrames &frames : m_sequences)
+        placeSequence(frames);
+    for (const Added &added : std::as_const(m_added)) {
+        const Identity identity = keyOf(added.file.identity);
+        if (added.sequence < 0 && !m_archiveNames.contains(identity)) {
+            const QString desired = joined(originOf(added.file.place.folder), added.file.place.name);
+            m_archiveNames.insert(identity, m_additions.folder + u'/' +
+                                                claim(desired, true, identityHolder(added.file.identity)));
+        }
+    }
+    QSet<QString> listed;
+    for (const Added &added : std::as_const(m_added)) {
+        const QString archiveName =
+            added.sequence < 0 ? m_archiveNames.value(keyOf(added.file.identity))
+                               : m_additions.folder + u'/' +
+                                     joined(m_sequences.at(added.sequence).archiveFolder, added.file.place.name);
+        if (listed.contains(archiveName))
+            continue;
+        listed.insert(archiveName);
+        m_additions.files.append(
+            {added.file.place.path(), archiveName, added.file.size, added.written, added.namedIn, added.file.identity});
+    }
+    for (RewrittenFile &file : m_additions.rewritten) {
+        if (file.archiveName.isEmpty())
+            file.archiveName = m_archiveNames.value(m_identities.value(file.source));
+    }
+    for (const Rename &rename : std::as_const(m_renames)) {
+        const QString newName = rename.sequence < 0
+                                    ? m_archiveNames.value(rename.file)
+                                    : m_additions.folder + u'/' +
+                                          joined(m_sequences.at(rename.sequence).archiveFolder, rename.nameInFolder);
+        m_additions.rewritten[rename.rewritten].newNames.insert(rename.written, newName);
+    }
     return std::move(m_additions);
 }
 

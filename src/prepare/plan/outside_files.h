@@ -29,6 +29,8 @@ struct AddedFile
     // As the naming file writes it, and that file as the missing-files box names it.
     QString written;
     QString namedIn;
+    // The file the plan judged: what lies at `source` later must still be it.
+    Platform::Files::FileIdentity identity;
 };
 
 // A scene or object whose copy in the archive names outside files by their new names.
@@ -54,9 +56,23 @@ struct Additions
 
 using OutsideFile = FileFacts::OutsideFile;
 
-// Collects the additions as the plan goes through the trace, and gives each
-// its archive name once, from the real folder it lies in. It asks the disk
-// nothing: what it is handed was judged by the file facts.
+// The frames of one sequence or tile set outside the project: the real folder
+// they lie in and the part of their names there before the number. They keep
+// their names in the archive, side by side in one folder.
+struct Sequence
+{
+    QString folder;
+    QString namePrefix;
+};
+
+// The form in which a Mac's file system compares names: decomposed, letter
+// case folded. Two archive names alike in it unpack into one file there.
+QString macFolded(const QString &name);
+
+// Collects the additions as the plan goes through the trace; take() gives each
+// file its archive name once, from the real folder it lies in, keyed by what
+// the file is (device and inode). It asks the disk nothing: what it is handed
+// was judged by the file facts.
 class Collector
 {
 public:
@@ -68,40 +84,80 @@ public:
     // Two names of one file are one addition.
     void addFile(const OutsideFile &file, const QString &written, const QString &namingPath, const QString &namedIn);
 
-    // A frame of a sequence, written `written`; its name in the archive keeps
-    // the frame's place in the sequence. Each frame is added once.
-    void addFrame(const OutsideFile &file, const QString &written, const QString &namedIn);
+    // A frame of `sequence`, written `written`; its name in the archive is its
+    // name in its folder, so that it keeps its place in the sequence. Each
+    // frame is added once, and a frame also named as a still is one addition.
+    void addFrame(const Sequence &sequence, const OutsideFile &file, const QString &written, const QString &namedIn);
 
-    // The file at `namingPath` writes a sequence as `key` (its prefix or marker),
-    // whose frames lie in `folder`, the part of the name in that folder being `nameInFolder`.
-    void renameSequence(const QString &namingPath, const QString &key, const QString &folder,
+    // The file at `namingPath` writes `written` (a sequence's prefix or marker,
+    // a tile set's name) for the frames of `sequence`, named `nameInFolder` in
+    // their folder.
+    void renameSequence(const QString &namingPath, const QString &written, const Sequence &sequence,
                         const QString &nameInFolder);
 
+    // The archive names given out: the frames first, each sequence in a folder
+    // where none of its names is taken, then the other files, numbered where
+    // a Mac would unpack two into one.
     Additions take();
 
 private:
-    // The place of a real folder below the additions' folder, before and after it is claimed.
+    using Identity = QPair<quint64, quint64>;
+
+    struct Added
+    {
+        OutsideFile file;
+        QString written;
+        QString namedIn;
+        // The sequence of a frame; -1 for a file named as such.
+        qsizetype sequence = -1;
+    };
+    struct SequenceFrames
+    {
+        Sequence sequence;
+        QList<qsizetype> frames;
+        QSet<Identity> members;
+        // Below the additions' folder, once placed.
+        QString archiveFolder;
+    };
+    // A name a rewritten copy replaces: by an added file's identity, or by a
+    // sequence and the name in its folder.
+    struct Rename
+    {
+        qsizetype rewritten = 0;
+        QString written;
+        Identity file;
+        qsizetype sequence = -1;
+        QString nameInFolder;
+    };
+
+    qsizetype sequenceIndex(const Sequence &sequence);
+    void rewrite(const QString &namingPath, Rename rename);
+    // The place of a real folder below the additions' folder.
     QString originOf(const QString &realFolder) const;
-    QString archiveFolder(const QString &realFolder);
     // The archive path below the additions' folder for the path `desired`,
-    // distinct from every other with letter case ignored (macOS and Windows
-    // would unpack two such into one): the later one numbered.
-    QString claim(const QString &desired, bool isFile);
-    void rename(const QString &namingPath, const QString &written, const QString &newName);
+    // distinct from every other as a Mac compares names: the later one numbered.
+    QString claim(const QString &desired, bool isFile, const QString &holder);
+    QString claimFolder(const QString &desired);
+    void placeSequence(SequenceFrames &frames);
+    bool fitsIn(const QString &archiveFolder, const SequenceFrames &frames) const;
 
     QString m_projectText;
     QString m_projectDirectory;
     QString m_volumes;
     QString m_sceneFile;
     Additions m_additions;
-    // Archive paths given out, by their letters case-folded, with the path each stands for.
+    QList<Added> m_added;
+    QHash<Identity, qsizetype> m_addedFiles;
+    QList<SequenceFrames> m_sequences;
+    QHash<QString, qsizetype> m_sequenceIndex;
+    QList<Rename> m_renames;
+    QHash<QString, qsizetype> m_rewrittenIndex;
+    // Archive paths given out, by their Mac-folded form, with what holds each.
     QHash<QString, QString> m_claimed;
     QHash<QString, QString> m_claimedFor;
-    QHash<QPair<quint64, quint64>, QString> m_addedFiles;
-    QSet<QString> m_addedFrames;
-    // The archive name of each added file by where it lies: an outside object's copy is rewritten there.
-    QHash<QString, QString> m_archiveNames;
-    QHash<QString, qsizetype> m_rewrittenIndex;
+    // The archive name of each file, by what it is; what each added file's path is.
+    QHash<Identity, QString> m_archiveNames;
+    QHash<QString, Identity> m_identities;
 };
 
 } // namespace OutsideFiles

@@ -19,7 +19,7 @@ QList<qint64> OutsideFrames::addRange(const QString &folder, const QString &name
     });
     if (from != to && !addedBefore) {
         for (auto number = from; number != to; ++number) {
-            m_collector.addFrame(outside.files.at(number - outside.numbers.cbegin()),
+            m_collector.addFrame({folder, namePrefix}, outside.files.at(number - outside.numbers.cbegin()),
                                  ImageSequence::frameName(frames.prefix, *number, frames.digits, frames.suffix),
                                  namedIn);
         }
@@ -36,7 +36,7 @@ void OutsideFrames::addMarked(const QString &folder, const QString &nameInFolder
         return;
     for (qsizetype i = 0; i < outside.files.size(); ++i) {
         const ImageSequence::Frame &frame = outside.frames.at(i);
-        m_collector.addFrame(outside.files.at(i),
+        m_collector.addFrame({folder, nameInFolder}, outside.files.at(i),
                              ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix), namedIn);
     }
     m_addedMarked.insert(&outside);

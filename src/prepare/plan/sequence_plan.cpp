@@ -33,7 +33,7 @@ SequencePlan::FrameAt SequencePlan::frameAt(const QString &name, const Naming &n
     const std::optional<OutsideFiles::OutsideFile> file = m_outside ? m_facts.outsideFile(*place) : std::nullopt;
     if (!file)
         return FrameAt::Nowhere;
-    m_outside->addFrame(*file, name, naming.shown);
+    m_outside->addFrame({file->place.folder, {}}, *file, name, naming.shown);
     return FrameAt::Outside;
 }
 
@@ -60,7 +60,7 @@ void SequencePlan::checkRange(const ImageSequence::Range &frames, const Naming &
         // Outside the project, a frame counts once a regular file of it may be added.
         present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
         if (!present.isEmpty())
-            m_outside->renameSequence(naming.path, frames.prefix, place->folder, namePrefix);
+            m_outside->renameSequence(naming.path, frames.prefix, {place->folder, namePrefix}, namePrefix);
     } else {
         present = m_facts.folders().numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first,
                                               frames.last);
@@ -85,7 +85,7 @@ void SequencePlan::checkFrameByFrame(const ImageSequence::Range &frames, const N
     }
     const std::optional<WrittenPaths::Place> prefix = anyOutside ? m_facts.resolve(frames.prefix) : std::nullopt;
     if (prefix)
-        m_outside->renameSequence(naming.path, frames.prefix, prefix->folder, prefix->name);
+        m_outside->renameSequence(naming.path, frames.prefix, {prefix->folder, {}}, prefix->name);
 }
 
 // Without a frame, or spread wider than a sequence can be, the sequence is
@@ -108,7 +108,8 @@ void SequencePlan::checkMarked(const QString &written, const Naming &naming)
     }
     if (outside) {
         m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
-        m_outside->renameSequence(naming.path, written, place->folder, place->name + LightwaveFiles::sequenceMarker);
+        m_outside->renameSequence(naming.path, written, {place->folder, place->name},
+                                  place->name + LightwaveFiles::sequenceMarker);
     }
     for (const auto &[first, last] : gaps.missing)
         m_missing.addFrames({base, gaps.digits, gaps.suffix}, first, last, namedIn);
@@ -133,7 +134,7 @@ void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range
         return;
     }
     if (place->outside)
-        m_outside->renameSequence(naming.path, written, place->folder, place->name);
+        m_outside->renameSequence(naming.path, written, {place->folder, namePrefix}, place->name);
     // A set's absent tiles are noted once, however many names lead to it; counted, not walked.
     const QString set = place->folder + u'\n' + namePrefix + u'\n' + tiles.suffix;
     if (m_notedTileSets.contains(set))

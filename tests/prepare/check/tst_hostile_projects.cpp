@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ArchiveTest;
 
@@ -64,7 +65,7 @@ void expectVersionQuestion(TestSession &ts)
 }
 
 // Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
-// "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
+// "name => target" a hard link, "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
 // name holds a byte that is no UTF-8, anything else a file holding its own
 // name, so that every file's bytes tell where they came from. Relative names
 // lie in the project directory.
@@ -72,7 +73,7 @@ bool lay(const Places &places, const QStringList &layout)
 {
     for (const QString &raw : layout) {
         const QString entry = places.resolve(raw);
-        const QString name = entry.section(QStringLiteral(" -> "), 0, 0);
+        const QString name = entry.section(QStringLiteral(" -> "), 0, 0).section(QStringLiteral(" => "), 0, 0);
         const QString path = name.startsWith(u'/') ? name : places.project + u'/' + name;
         QDir().mkpath(QFileInfo(path).path());
         bool made = false;
@@ -84,6 +85,9 @@ bool lay(const Places &places, const QStringList &layout)
             made = SpecialEntries::makeFileWithByteName(path);
         else if (entry.contains(QStringLiteral(" -> ")))
             made = QFile::link(entry.section(QStringLiteral(" -> "), 1), path);
+        else if (entry.contains(QStringLiteral(" => ")))
+            made = ::link(QFile::encodeName(entry.section(QStringLiteral(" => "), 1)).constData(),
+                          QFile::encodeName(path).constData()) == 0;
         else if (entry.endsWith(u'/'))
             made = QDir().mkpath(path);
         else
@@ -278,6 +282,19 @@ void TestHostileProjects::hostileProject_data()
                        QStringLiteral("notes.txt -> {base}/KORVObinder.ini")}
         << ExpectedBoxes{refused(linkProblems({QStringLiteral("notes.txt: leads into the KORVObinder directory")}))}
         << true << QString() << QStringList{} << QStringList{};
+    // A hard link is the file it links, wherever it lies and whatever names it.
+    QTest::newRow("hard link to the settings file")
+        << project
+        << QStringList{scene, QStringLiteral("{base}/KORVObinder.ini"),
+                       QStringLiteral("images/notes.txt => {base}/KORVObinder.ini")}
+        << ExpectedBoxes{refused(linkProblems(
+               {QStringLiteral("images/notes.txt: a hard link to one of the KORVObinder directory's own files")}))}
+        << true << QString() << QStringList{} << QStringList{};
+    QTest::newRow("hard link to another customer's archive")
+        << project << QStringList{scene, QStringLiteral("old.vul => {base}/archive/other.vul")}
+        << ExpectedBoxes{refused(
+               linkProblems({QStringLiteral("old.vul: a hard link to one of the KORVObinder directory's own files")}))}
+        << true << QString() << QStringList{} << QStringList{};
     QTest::newRow("link to the archive folder")
         << project << QStringList{scene, QStringLiteral("done -> {base}/archive")}
         << ExpectedBoxes{refused(linkProblems({QStringLiteral("done: leads into the KORVObinder directory")}))} << true
@@ -449,6 +466,9 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion_data()
         << QStringList{} << QStringLiteral("again -> {project}/scenes")
         << QStringLiteral("again: the same folder as scenes ({project}/scenes), which the farm would receive twice")
         << true;
+    QTest::newRow("hard link to the settings file")
+        << QStringList{} << QStringLiteral("scenes/login.lwo => {base}/KORVObinder.ini")
+        << QStringLiteral("scenes/login.lwo: a hard link to one of the KORVObinder directory's own files") << true;
     QTest::newRow("named pipe") << QStringList{} << QStringLiteral("scenes/feed|")
                                 << QStringLiteral("scenes/feed: a named pipe, not a file") << false;
 }
@@ -486,9 +506,11 @@ void TestHostileProjects::linkMadeDuringCompressionQuestion()
 
     // Nothing was packed or changed but the link that was made.
     QMap<QString, QByteArray> projectExpected = projectBefore;
-    const QString linkName = link.section(QStringLiteral(" -> "), 0, 0);
+    const QString linkName = link.section(QStringLiteral(" -> "), 0, 0).section(QStringLiteral(" => "), 0, 0);
     if (linkName.endsWith(u'|'))
         projectExpected.insert(linkName.chopped(1), "neither file nor folder");
+    else if (link.contains(QStringLiteral(" => ")))
+        projectExpected.insert(linkName, readFile(places.resolve(link.section(QStringLiteral(" => "), 1))));
     else
         projectExpected.insert(linkName,
                                "link to " + QFile::encodeName(places.resolve(link.section(QStringLiteral(" -> "), 1))));

@@ -105,10 +105,11 @@ void SceneFilesTest::lineReferences_data()
                                   << QStringList{QStringLiteral("images/f\u00fc\u00df.png")};
     QTest::newRow("control character in a name") << QByteArray("\"images/a\x01.png\"") << QStringList();
     QTest::newRow("keyword only as a prefix") << QByteArray("LoadObjectLayerX 1 objects/a.lwo") << QStringList();
-    QTest::newRow("image of a UDIM tile")
-        << QByteArray("BGImage textures/wood.1001.png") << QStringList{QStringLiteral("tiles:textures/wood.1001.png")};
-    QTest::newRow("the last UDIM tile") << QByteArray("Plugin X 1 \"textures/wood_1999_col.EXR\"")
-                                        << QStringList{QStringLiteral("tiles:textures/wood_1999_col.EXR")};
+    // A tile's number names that one file: only the token stands for a set.
+    QTest::newRow("image named by a tile's number")
+        << QByteArray("BGImage textures/wood.1001.png") << QStringList{QStringLiteral("textures/wood.1001.png")};
+    QTest::newRow("image named by the last tile's number") << QByteArray("Plugin X 1 \"textures/wood_1999_col.EXR\"")
+                                                           << QStringList{QStringLiteral("textures/wood_1999_col.EXR")};
     QTest::newRow("the UDIM token") << QByteArray("Plugin X 1 \"textures\\wood.<udim>.tif\"")
                                     << QStringList{QStringLiteral("tiles:textures\\wood.<udim>.tif")};
     QTest::newRow("numbers that are no tile")

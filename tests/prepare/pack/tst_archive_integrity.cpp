@@ -7,6 +7,7 @@
 #include "archive_run.h"
 #include "lightwave_fixtures.h"
 #include "observed_run.h"
+#include "platform/file_links.h"
 #include "prepare/archive/archive_comparison.h"
 #include "prepare/archive/archive_listing.h"
 #include "prepare/archive/sevenzip_kind.h"
@@ -29,6 +30,12 @@ Q_DECLARE_METATYPE(ArchiveDifference::Kind)
 namespace {
 
 using Kind = ArchiveDifference::Kind;
+
+// What the plan judges a file from outside to be when it offers it.
+Platform::Files::FileIdentity judged(const QString &path)
+{
+    return Platform::Files::regularFile(path).identity;
+}
 
 const QString scene = QStringLiteral("shot.lws");
 const QString archiveName = QStringLiteral("shot.vul");
@@ -223,6 +230,8 @@ private Q_SLOTS:
     void killedRunsPartialGoesWithAnyProject();
     void changedWhileSevenZipRuns_data();
     void changedWhileSevenZipRuns();
+    void statusChangedWhileSevenZipRuns_data();
+    void statusChangedWhileSevenZipRuns();
     void pipeMadeWhileSevenZipRuns_data();
     void pipeMadeWhileSevenZipRuns();
     void additionChangedWhileSevenZipRuns_data();
@@ -592,26 +601,27 @@ void ArchiveIntegrityTest::killedRunsPartialGoesWithAnyProject()
 void ArchiveIntegrityTest::changedWhileSevenZipRuns_data()
 {
     QTest::addColumn<QByteArray>("change");
+    // The line under the head that names the entry and what was seen.
     QTest::addColumn<QString>("entry");
 
     QTest::newRow("link into the base directory")
-        << QByteArray("ln -s \"$KORVO_BASE\" \"$KORVO_PROJECT/all\"") << QStringLiteral("all");
+        << QByteArray("ln -s \"$KORVO_BASE\" \"$KORVO_PROJECT/all\"") << QStringLiteral("   changed: all");
     QTest::newRow("file added") << QByteArray("echo new > \"$KORVO_PROJECT/images/new.txt\"")
-                                << QStringLiteral("images/new.txt");
+                                << QStringLiteral("   changed: images/new.txt");
     QTest::newRow("file grows") << QByteArray("echo more >> \"$KORVO_PROJECT/objects/ship.lwo\"")
-                                << QStringLiteral("objects/ship.lwo");
+                                << QStringLiteral("   changed: objects/ship.lwo");
     QTest::newRow("file removed") << QByteArray("rm \"$KORVO_PROJECT/objects/ship.lwo\"")
-                                  << QStringLiteral("objects/ship.lwo");
+                                  << QStringLiteral("   changed: objects/ship.lwo");
     QTest::newRow("named pipe made") << QByteArray("mkfifo \"$KORVO_PROJECT/images/pipe\"")
-                                     << QStringLiteral("images/pipe");
+                                     << QStringLiteral("   changed: images/pipe");
     // A render or a sync tool writing into the project: the size alone does not tell.
     QTest::newRow("file rewritten in place at the same size")
         << QByteArray("head -c 4000 /dev/zero 1<> \"$KORVO_PROJECT/objects/ship.lwo\"")
-        << QStringLiteral("objects/ship.lwo");
+        << QStringLiteral("   changed: objects/ship.lwo");
     QTest::newRow("file replaced by another of the same size")
         << QByteArray("head -c 4000 /dev/zero > \"$KORVO_PROJECT/new\" && mv \"$KORVO_PROJECT/new\" "
                       "\"$KORVO_PROJECT/objects/ship.lwo\"")
-        << QStringLiteral("objects/ship.lwo");
+        << QStringLiteral("   objects/ship.lwo: it was replaced by another file");
 }
 
 void ArchiveIntegrityTest::changedWhileSevenZipRuns()
@@ -638,13 +648,85 @@ void ArchiveIntegrityTest::changedWhileSevenZipRuns()
     QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
                                           "not hold it as it is:"),
-                           QStringLiteral("   changed: ") + entry, QString()};
+                           entry, QString()};
     QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
     QCOMPARE(normalised(fileLines(readFile(run.base() + QStringLiteral("/ERROR_KORVObinder.log")))),
              fileHead(true) + said + failureLines);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(run.ts.opener.opened.isEmpty());
     QCOMPARE(snapshot(run.outside), outsideBefore);
+}
+
+// What changes a file's status but not its bytes (permissions, a second name,
+// its times set to what they are), or a Finder `.DS_Store` that appears, while
+// 7za packs: the bytes packed are compared with those on the disk, and the run
+// is ready when they agree. Bytes rewritten after 7za read them, the time put
+// back as a sync tool does, still fail the run.
+void ArchiveIntegrityTest::statusChangedWhileSevenZipRuns_data()
+{
+    QTest::addColumn<QByteArray>("change");
+    // Made once the real 7za has packed, rather than as it starts.
+    QTest::addColumn<bool>("afterPacking");
+    // The failure's line under its head; none: the run is ready.
+    QTest::addColumn<QString>("line");
+
+    const QByteArray ship = "\"$KORVO_PROJECT/objects/ship.lwo\"";
+    QTest::newRow("permissions changed") << "chmod 600 " + ship << false << QString();
+    QTest::newRow("permissions changed after packing") << "chmod 640 " + ship << true << QString();
+    QTest::newRow("a second name made for it")
+        << "ln " + ship + " \"$KORVO_BASE/../ship copy.lwo\"" << true << QString();
+    QTest::newRow("its times set to what they are") << "touch -r " + ship + " " + ship << true << QString();
+    QTest::newRow("Finder's file appears at the top")
+        << QByteArray("echo finder > \"$KORVO_PROJECT/.DS_Store\"") << false << QString();
+    QTest::newRow("Finder's file appears in a folder")
+        << QByteArray("echo finder > \"$KORVO_PROJECT/images/.DS_Store\"") << true << QString();
+    QTest::newRow("bytes rewritten after packing, the time put back")
+        << "touch -r " + ship + " \"$KORVO_BASE/stamp\" && head -c 4000 /dev/zero 1<> " + ship +
+               " && touch -r \"$KORVO_BASE/stamp\" " + ship
+        << true << QStringLiteral("   changed: objects/ship.lwo");
+}
+
+void ArchiveIntegrityTest::statusChangedWhileSevenZipRuns()
+{
+    QFETCH(QByteArray, change);
+    QFETCH(bool, afterPacking);
+    QFETCH(QString, line);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    const QByteArray project = QFile::encodeName(run.project.chopped(1));
+    const QByteArray sevenZip = QFile::encodeName(sevenZipProgram());
+    const QByteArray step =
+        afterPacking ? "'" + sevenZip + "' \"$@\"; status=$?; " + change + "; exit $status" : change;
+    QVERIFY(installStandIn(run, "KORVO_BASE='" + QFile::encodeName(run.base()) + "'; KORVO_PROJECT='" + project +
+                                    "'\nif [ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ]; then : > "
+                                    "\"$KORVO_BASE/changed\"; " +
+                                    step + "; fi"));
+
+    run.expectQuestion(Answer::Yes);
+    if (!line.isEmpty())
+        run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
+    if (line.isEmpty()) {
+        QVERIFY2(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")),
+                 qPrintable(run.boxLines().join(u'\n')));
+        // Finder's file went into the archive or not, as 7za found it.
+        QMap<QString, qint64> archived = withoutLogSize(archivedSizes(run.archive(archiveName)));
+        archived.remove(QStringLiteral(".DS_Store"));
+        archived.remove(QStringLiteral("images/.DS_Store"));
+        QCOMPARE(archived, run.expectedSizes(true));
+        QCOMPARE(extract(run.archive(archiveName), QStringLiteral("objects/ship.lwo")),
+                 readFile(run.project + QStringLiteral("objects/ship.lwo")));
+        return;
+    }
+    const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
+                                          "not hold it as it is:"),
+                           line, QString()};
+    QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
 }
 
 // A named pipe made in the project as 7za starts its walk: the zip run opens it
@@ -718,7 +800,7 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     OutsideFiles::Additions additions;
     additions.folder = QStringLiteral("KORVObinder_outside_files");
     const QString archiveName = additions.folder + added;
-    additions.files.append({added, archiveName, 3, added, QStringLiteral("scenes/ship.lws")});
+    additions.files.append({added, archiveName, 3, added, QStringLiteral("scenes/ship.lws"), judged(added)});
     QVERIFY(installStandIn(
         run, "KORVO_BASE='" + QFile::encodeName(run.base()) + "'; KORVO_ADDED='" + QFile::encodeName(added) +
                  "'\n[ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ] && { : > \"$KORVO_BASE/changed\"; " + change +
@@ -731,7 +813,7 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
                                           "not hold it as it is:"),
-                           QStringLiteral("   changed: ") + archiveName, QString()};
+                           QStringLiteral("   changed: ") + added, QString()};
     if (named)
         QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
@@ -757,7 +839,8 @@ void ArchiveIntegrityTest::additionsBehindLinkedScratchFolder()
     QVERIFY(writeFile(added, sky));
     OutsideFiles::Additions additions;
     additions.folder = QStringLiteral("KORVObinder_outside_files");
-    additions.files.append({added, additions.folder + added, sky.size(), added, QStringLiteral("scenes/ship.lws")});
+    additions.files.append(
+        {added, additions.folder + added, sky.size(), added, QStringLiteral("scenes/ship.lws"), judged(added)});
 
     run.expectQuestion(Answer::Yes);
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {{}, additions, nullptr});
@@ -786,7 +869,8 @@ void ArchiveIntegrityTest::clipInALargeFormRenamed()
     QVERIFY(writeFile(run.project + QStringLiteral("objects/big.lwo"), Lw::object3(surface)));
     OutsideFiles::Additions additions;
     additions.folder = QStringLiteral("KORVObinder_outside_files");
-    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("objects/big.lwo")});
+    additions.files.append(
+        {added, additions.folder + added, 3, added, QStringLiteral("objects/big.lwo"), judged(added)});
     additions.rewritten.append({run.project + QStringLiteral("objects/big.lwo"),
                                 QStringLiteral("objects/big.lwo"),
                                 false,
@@ -819,7 +903,8 @@ void ArchiveIntegrityTest::copyThatKeepsAnOldName()
                       LightwaveFixture::objectWithStills({added.toUtf8()})));
     OutsideFiles::Additions additions;
     additions.folder = QStringLiteral("KORVObinder_outside_files");
-    additions.files.append({added, additions.folder + added, 3, added, QStringLiteral("objects/still.lwo")});
+    additions.files.append(
+        {added, additions.folder + added, 3, added, QStringLiteral("objects/still.lwo"), judged(added)});
     additions.rewritten.append({run.project + QStringLiteral("objects/still.lwo"),
                                 QStringLiteral("objects/still.lwo"),
                                 false,

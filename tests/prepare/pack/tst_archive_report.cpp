@@ -85,15 +85,41 @@ void ArchiveReportTest::failures_data()
                                                QStringLiteral("ERROR: images/a.png")};
     QTest::newRow("7za stopped") << Outcome::Failure{Outcome::SevenZipFailed{killed}} << QStringList()
                                  << QStringList{QStringLiteral("7za was stopped before the end of the compression:")};
-    QTest::newRow("7za stuck") << Outcome::Failure{Outcome::SevenZipFailed{stalled}} << QStringList()
-                               << QStringList{QStringLiteral("7za stopped working (no processor time, nothing read or "
-                                                             "written) and was stopped:")};
+    // Nothing follows the colon unless a line says that 7za said nothing.
+    QTest::newRow("7za stuck, silent") << Outcome::Failure{Outcome::SevenZipFailed{stalled}} << QStringList()
+                                       << QStringList{QStringLiteral("7za stopped working (no processor time, nothing "
+                                                                     "read or written) and was stopped:"),
+                                                      QStringLiteral("   7za gave no reason.")};
+    Platform::ProcessResult stalledSaying = stalled;
+    stalledSaying.errorOutput = "ERROR: images/feed\n";
+    QTest::newRow("7za stuck, saying why") << Outcome::Failure{Outcome::SevenZipFailed{stalledSaying}} << QStringList()
+                                           << QStringList{QStringLiteral("7za stopped working (no processor time, "
+                                                                         "nothing read or written) and was stopped:"),
+                                                          QStringLiteral("ERROR: images/feed")};
     QTest::newRow("nothing written") << Outcome::Failure{Outcome::NothingWritten{}} << QStringList() << QStringList();
     QTest::newRow("project changed")
         << Outcome::Failure{Outcome::ProjectChanged{QStringLiteral("objects/ship.lwo")}} << QStringList()
         << QStringList{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may not "
                                       "hold it as it is:"),
                        QStringLiteral("   changed: objects/ship.lwo")};
+    QTest::newRow("project file replaced")
+        << Outcome::Failure{Outcome::ProjectChanged{QStringLiteral("objects/ship.lwo"),
+                                                    Outcome::ProjectChanged::Seen::Replaced}}
+        << QStringList()
+        << QStringList{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may not "
+                                      "hold it as it is:"),
+                       QStringLiteral("   objects/ship.lwo: it was replaced by another file")};
+    QTest::newRow("permissions changed, no longer readable")
+        << Outcome::Failure{Outcome::ProjectChanged{QStringLiteral("notes.txt"),
+                                                    Outcome::ProjectChanged::Seen::Unreadable}}
+        << QStringList()
+        << QStringList{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may not "
+                                      "hold it as it is:"),
+                       QStringLiteral("   notes.txt: its permissions changed, and it can no longer be read")};
+    QTest::newRow("an outside file replaced before 7za")
+        << Outcome::Failure{Outcome::AdditionReplaced{QStringLiteral("/lib/sky.png")}} << QStringList()
+        << QStringList{QStringLiteral("The file /lib/sky.png, to be added to the archive from outside the project, "
+                                      "was replaced by another file before 7za started.")};
     QTest::newRow("archive not readable")
         << Outcome::Failure{Outcome::ArchiveNotWhole{notListed}} << QStringList()
         << QStringList{QStringLiteral("The archive written by 7za could not be read back.")};

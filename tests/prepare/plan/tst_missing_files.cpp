@@ -318,6 +318,23 @@ void MissingFilesTest::preparation_data()
         QTest::newRow("twenty markers whose folders hold frames 1 and 999999")
             << with(files, lines + "EndPlugin\n") << listed << false << QStringList();
     }
+    // A number in an image's name is no tile: the image is needed by its exact
+    // name, whatever its numbered siblings beside it.
+    QTest::newRow("a plate's first frame, its later frames there")
+        << with({{QStringLiteral("images/plate.1002.png"), "2"}, {QStringLiteral("images/plate.1003.png"), "3"}},
+                scene({}, {"BGImage images/plate.1001.png"}))
+        << QStringList{named(QStringLiteral("images/plate.1001.png"))} << false << QStringList();
+    QTest::newRow("an image named by its year, another year there")
+        << with({{QStringLiteral("images/poster_1984.jpg"), "1984"}},
+                scene({}, {"Plugin X 1 \"images/poster_1985.jpg\"", "EndPlugin"}))
+        << QStringList{named(QStringLiteral("images/poster_1985.jpg"))} << true << QStringList();
+    QTest::newRow("an image named by its resolution, in an object, another there")
+        << with({{QStringLiteral("objects/crate.lwo"), objectWithStills({"images/wood.png", "images/bump_1280.tga"})},
+                 {QStringLiteral("images/wood.png"), "png"},
+                 {QStringLiteral("images/bump_1024.tga"), "1024"}},
+                scene({"objects/crate.lwo"}))
+        << QStringList{named(QStringLiteral("images/bump_1280.tga"), QStringLiteral("objects/crate.lwo"))} << true
+        << QStringList();
     // LightWave 9.6 and later name a radiosity cache in every scene: missing only when nothing else is.
     QTest::newRow("radiosity cache not there")
         << with(images,
@@ -444,7 +461,7 @@ void MissingFilesTest::absentTilesInTheLogFile()
     Fixture run;
     QVERIFY(run.ts.installSevenZip());
     run.ts.session->checklistShown = true;
-    QVERIFY(run.addFiles({{sceneFile, scene({}, {"BGImage tex/wood.1001.png"})},
+    QVERIFY(run.addFiles({{sceneFile, scene({}, {"BGImage tex/wood.<UDIM>.png"})},
                           {QStringLiteral("tex/wood.1001.png"), "1"},
                           {QStringLiteral("tex/wood.1003.png"), "3"}}));
 

@@ -193,6 +193,8 @@ private Q_SLOTS:
     void eachFileReadOnce();
     void fileGoneBeforeSevenZip_data();
     void fileGoneBeforeSevenZip();
+    void fileReplacedBeforeSevenZip_data();
+    void fileReplacedBeforeSevenZip();
     void longOutsidePath();
     void namesClimbingAboveTheRoot_data();
     void namesClimbingAboveTheRoot();
@@ -462,6 +464,62 @@ void OutsideFilesTest::filesNotNamesThroughTheFlow_data()
         << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "login and password"},
                     {QStringLiteral("{outside}/login.png"), "{hardlink}{base}/KORVObinder.ini"}}
         << QStringList() << Snapshot() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+    // A frame named as a still too is one file in the archive, under the sequence's name.
+    const Snapshot shots{{QStringLiteral("{outside}/seq/shot_0001.png"), "1"},
+                         {QStringLiteral("{outside}/seq/shot_0002.png"), "2"},
+                         {QStringLiteral("{outside}/seq/shot_0003.png"), "3"}};
+    const QStringList shotsOffered{named(QStringLiteral("{outside}/seq/shot_0001.png"), sceneName),
+                                   named(QStringLiteral("{outside}/seq/shot_0002.png"), sceneName),
+                                   named(QStringLiteral("{outside}/seq/shot_0003.png"), sceneName)};
+    QTest::newRow("a frame also named as a still, the sequence first")
+        << QByteArrayList{"Image \"{outside}/seq/shot_ (sequence)\"", "BGImage {outside}/seq/shot_0003.png"} << shots
+        << shotsOffered << shots << QStringList();
+    QTest::newRow("a frame also named as a still, the still first")
+        << QByteArrayList{"BGImage {outside}/seq/shot_0003.png", "Image \"{outside}/seq/shot_ (sequence)\""} << shots
+        << QStringList{shotsOffered.at(2), shotsOffered.at(0), shotsOffered.at(1)} << shots << QStringList();
+    // Names a Mac unpacks into one: the frame keeps its name, the still is numbered.
+    QTest::newRow("a frame beside a still of another letter case")
+        << QByteArrayList{"Image \"{outside}/seq/s_ (sequence)\"", "BGImage {outside}/seq/S_002.png"}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "frame 1"},
+                    {QStringLiteral("{outside}/seq/s_002.png"), "frame 2"},
+                    {QStringLiteral("{outside}/seq/S_002.png"), "still"}}
+        << QStringList{named(QStringLiteral("{outside}/seq/s_001.png"), sceneName),
+                       named(QStringLiteral("{outside}/seq/s_002.png"), sceneName),
+                       named(QStringLiteral("{outside}/seq/S_002.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "frame 1"},
+                    {QStringLiteral("{outside}/seq/s_002.png"), "frame 2"},
+                    {QStringLiteral("{outside}/seq/S_002_2.png"), "still"}}
+        << QStringList();
+    QTest::newRow("a still beside a frame of another letter case, the still first")
+        << QByteArrayList{"BGImage {outside}/seq/S_002.png", "Image \"{outside}/seq/s_ (sequence)\""}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "frame 1"},
+                    {QStringLiteral("{outside}/seq/s_002.png"), "frame 2"},
+                    {QStringLiteral("{outside}/seq/S_002.png"), "still"}}
+        << QStringList{named(QStringLiteral("{outside}/seq/S_002.png"), sceneName),
+                       named(QStringLiteral("{outside}/seq/s_001.png"), sceneName),
+                       named(QStringLiteral("{outside}/seq/s_002.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "frame 1"},
+                    {QStringLiteral("{outside}/seq/s_002.png"), "frame 2"},
+                    {QStringLiteral("{outside}/seq/S_002_2.png"), "still"}}
+        << QStringList();
+    QTest::newRow("names alike once decomposed")
+        << QByteArrayList{"BGImage {outside}/t/caf\xc3\xa9.png", "FGImage {outside}/t/cafe\xcc\x81.png"}
+        << Snapshot{{QStringLiteral("{outside}/t/caf\u00e9.png"), "composed"},
+                    {QStringLiteral("{outside}/t/cafe\u0301.png"), "decomposed"}}
+        << QStringList{named(QStringLiteral("{outside}/t/caf\u00e9.png"), sceneName),
+                       named(QStringLiteral("{outside}/t/cafe\u0301.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/t/caf\u00e9.png"), "composed"},
+                    {QStringLiteral("{outside}/t/cafe\u0301_2.png"), "decomposed"}}
+        << QStringList();
+    QTest::newRow("two sequences whose names differ only in letter case")
+        << QByteArrayList{"Image \"{outside}/seq/s_ (sequence)\"", "Image \"{outside}/seq/S_ (sequence)\""}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "small"},
+                    {QStringLiteral("{outside}/seq/S_001.png"), "capital"}}
+        << QStringList{named(QStringLiteral("{outside}/seq/s_001.png"), sceneName),
+                       named(QStringLiteral("{outside}/seq/S_001.png"), sceneName)}
+        << Snapshot{{QStringLiteral("{outside}/seq/s_001.png"), "small"},
+                    {QStringLiteral("{outside}/seq_2/S_001.png"), "capital"}}
+        << QStringList();
 }
 
 void OutsideFilesTest::filesNotNamesThroughTheFlow()
@@ -591,6 +649,52 @@ void OutsideFilesTest::fileGoneBeforeSevenZip()
     QVERIFY2(run.boxLines().contains(said), qPrintable(run.boxLines().join(u'\n')));
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp/additions")));
+}
+
+// A file from outside swapped, while "Compression level" waits, for a hard
+// link to the program's settings or for another file: the plan judged another
+// file, so nothing is packed and the box names the file on the disk; the
+// login never reaches an archive.
+void OutsideFilesTest::fileReplacedBeforeSevenZip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("bySettings");
+    QTest::newRow("frame, by the settings") << QStringLiteral("/seq/leaf_002.png") << true;
+    QTest::newRow("object rewritten, by the settings") << QStringLiteral("/objects/tree.lwo") << true;
+    QTest::newRow("frame, by another file of the same size") << QStringLiteral("/seq/leaf_002.png") << false;
+}
+
+void OutsideFilesTest::fileReplacedBeforeSevenZip()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, bySettings);
+    OutsideRun outside;
+    QVERIFY(outside.ready);
+    Fixture &run = outside.run;
+    const QString settings = run.base() + QStringLiteral("/KORVObinder.ini");
+    QVERIFY(writeFile(settings, "login and password"));
+    const QString swapped = outside.world.outside + name;
+    const QString other = run.ts.scratch() + QStringLiteral("/other.png");
+    QVERIFY(writeFile(other, readFile(swapped)));
+    outside.expectUpToOutsideQuestion(Answer::Yes);
+    run.expectQuestion(Answer::Yes, [&] {
+        QVERIFY(QFile::remove(swapped));
+        QCOMPARE(::link(QFile::encodeName(bySettings ? settings : other).constData(),
+                        QFile::encodeName(swapped).constData()),
+                 0);
+    });
+    run.expectFailureBox();
+    ProjectCheck::prepareProject(*run.ts.session);
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+
+    const QString said =
+        QStringLiteral("The file ") + swapped +
+        QStringLiteral(", to be added to the archive from outside the project, was replaced by another file before 7za "
+                       "started.");
+    QVERIFY2(run.boxLines().contains(said), qPrintable(run.boxLines().join(u'\n')));
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(run.base() + QStringLiteral("/temp/additions")));
+    QCOMPARE(readFile(settings), QByteArray("login and password"));
 }
 
 // A file outside whose path is nearly as long as the system allows: its copy's

@@ -213,8 +213,9 @@ void ProjectPlanTest::plan()
     QVERIFY(without.additions.rewritten.isEmpty());
 }
 
-// UDIM tile sets: at least one tile must be there, an absent one is no missing
-// file but named in the log, a set outside comes along whole.
+// UDIM tile sets, written with the token: at least one tile must be there, an
+// absent one is no missing file but named in the log, a set outside comes along
+// whole. A name written with a tile's number is that one file.
 void ProjectPlanTest::tiles_data()
 {
     QTest::addColumn<QStringList>("files");
@@ -227,12 +228,14 @@ void ProjectPlanTest::tiles_data()
     const QString namedIn = QStringLiteral(" (named in scenes/shot.lws)");
     const QStringList set{QStringLiteral("{project}/tex/wood.1001.png"), QStringLiteral("{project}/tex/wood.1002.png"),
                           QStringLiteral("{project}/tex/wood.1005.png")};
-    QTest::newRow("a set with gaps") << set << QStringLiteral("tex/wood.1001.png") << QStringList()
-                                     << QStringList{u"tex/wood.1003.png" + namedIn, u"tex/wood.1004.png" + namedIn}
-                                     << QStringList() << QStringList();
+    // A name written with a tile's number is that one file: its siblings are no set.
+    QTest::newRow("a tile's number beside a set with gaps: that one file")
+        << set << QStringLiteral("tex/wood.1001.png") << QStringList() << QStringList() << QStringList()
+        << QStringList();
     QTest::newRow("the tile named is not there, others are")
         << QStringList{QStringLiteral("{project}/tex/wood.1002.png")} << QStringLiteral("tex/wood.1001.png")
-        << QStringList() << QStringList() << QStringList() << QStringList();
+        << QStringList{u"tex/wood.1001.png" + namedIn} << QStringList() << QStringList()
+        << QStringList{u"tex/wood.1001.png" + namedIn};
     QTest::newRow("by the token") << set << QStringLiteral("tex/wood.<UDIM>.png") << QStringList()
                                   << QStringList{u"tex/wood.1003.png" + namedIn, u"tex/wood.1004.png" + namedIn}
                                   << QStringList() << QStringList();
@@ -261,6 +264,17 @@ void ProjectPlanTest::tiles_data()
                        QStringLiteral("{added}/{origin}/wood.1002.png"),
                        QStringLiteral("{added}/{origin}/wood.1011.png")}
         << QStringList{QStringLiteral("{outside}/wood.<UDIM>.png") + namedIn};
+    // A render's first frame named as a still, its frames beside it: only the still comes along.
+    QTest::newRow("a still outside named like a frame, its frames beside it")
+        << QStringList{QStringLiteral("{outside}/shot.1001.png"), QStringLiteral("{outside}/shot.1002.png"),
+                       QStringLiteral("{outside}/shot.1003.png")}
+        << QStringLiteral("{outside}/shot.1001.png") << QStringList() << QStringList()
+        << QStringList{QStringLiteral("{added}/{origin}/shot.1001.png")}
+        << QStringList{QStringLiteral("{outside}/shot.1001.png") + namedIn};
+    QTest::newRow("absent outside by its number, its siblings there")
+        << QStringList{QStringLiteral("{outside}/wood.1002.png"), QStringLiteral("{outside}/wood.1011.png")}
+        << QStringLiteral("{outside}/wood.1001.png") << QStringList{QStringLiteral("{outside}/wood.1001.png") + namedIn}
+        << QStringList() << QStringList() << QStringList{QStringLiteral("{outside}/wood.1001.png") + namedIn};
 }
 
 void ProjectPlanTest::tiles()
@@ -279,7 +293,8 @@ void ProjectPlanTest::tiles()
     LightwaveTrace::Trace traced;
     traced.files.append(
         {root + QStringLiteral("/project/scenes/shot.lws"), {}, true, {}, {reference(placed(written))}});
-    QCOMPARE(traced.scene().references.constFirst().kind, LightwaveFiles::Kind::TileSet);
+    QCOMPARE(traced.scene().references.constFirst().kind,
+             written.contains(LightwaveFiles::tileToken) ? LightwaveFiles::Kind::TileSet : LightwaveFiles::Kind::File);
 
     FileFacts facts({root + QStringLiteral("/project"), {}, {}});
     const MissingFiles::Plan with = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
@@ -317,7 +332,7 @@ void ProjectPlanTest::absentTilesOfASetOnce()
          {},
          true,
          {},
-         {reference(QStringLiteral("tex/wood.1001.png")), reference(QStringLiteral("tex/wood.<UDIM>.png"))}});
+         {reference(QStringLiteral("tex/wood.<UDIM>.png")), reference(QStringLiteral("tex/./wood.<UDIM>.png"))}});
 
     FileFacts facts({world.root + QStringLiteral("/project"), {}, {}});
     const MissingFiles::Plan planned = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
