@@ -2,7 +2,10 @@
 // small world of real folders, links and files: every file found outside the
 // project gets an archive name inside the additions' folder with no empty,
 // "." or ".." part, and laying the additions out writes nothing anywhere but
-// below the scratch folder's additions.
+// below the scratch folder's additions. The world lies at a fixed place
+// (`worldRoot`), so that a name climbing above the root and down again lands
+// on its files, as the seeds do; it is made anew at the start and removed at
+// the end, so no folder with a settings file stays behind.
 
 #include "platform/files.h"
 #include "platform/folder_writer.h"
@@ -16,16 +19,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
-#include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 namespace {
 
+// Fixed, so that a name that climbs above the root can come down into it.
+const QString worldRoot = QStringLiteral("/tmp/korvo-fuzz-names");
+
 struct World
 {
-    QTemporaryDir root;
     QString project;
     QString base;
     QString volumes;
@@ -47,7 +51,7 @@ QMap<QString, QByteArray> everything()
 {
     QMap<QString, QByteArray> entries;
     const QString additions = world->base + QStringLiteral("/temp/additions");
-    QDirIterator it(world->root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(worldRoot, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -65,10 +69,20 @@ QMap<QString, QByteArray> everything()
 
 } // namespace
 
+// Links in the world are removed, never followed.
+void removeWorld()
+{
+    QDir(worldRoot).removeRecursively();
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
+    removeWorld();
+    if (!QDir().mkpath(worldRoot))
+        std::abort();
+    std::atexit(removeWorld);
     world = new World;
-    const QString root = world->root.path();
+    const QString &root = worldRoot;
     world->project = root + QStringLiteral("/work/project");
     world->base = root + QStringLiteral("/KORVObinder");
     world->volumes = root + QStringLiteral("/Volumes");

@@ -1,8 +1,8 @@
 // One preparation of a project with the maximum compression, run in a process
 // of its own so that a test can kill it as a force quit does, or run it as
 // another user; with "waits", the preparation expects to find another one
-// running and to say so:
-//   preparation_child <base directory> <project directory> <scene name> [waits]
+// running and to say so, with "unlocked" a base directory it cannot open:
+//   preparation_child <base directory> <project directory> <scene name> [waits|unlocked]
 
 #include "prepare/pack/archive_builder.h"
 #include "recording_opener.h"
@@ -16,7 +16,8 @@ int main(int argc, char **argv)
 {
     QGuiApplication application(argc, argv);
     const QStringList arguments = application.arguments();
-    if (arguments.size() != 4 && !(arguments.size() == 5 && arguments.at(4) == u"waits"))
+    const QString expectation = arguments.value(4);
+    if (arguments.size() != 4 && !(arguments.size() == 5 && (expectation == u"waits" || expectation == u"unlocked")))
         return 2;
     ScriptedWindowSystem windows;
     RecordingOpener opener;
@@ -24,10 +25,16 @@ int main(int argc, char **argv)
     session.application = profileByName(QStringLiteral("Lightwave"));
     if (!MainWindow::open(session, 0, QSize()))
         return 2;
-    if (arguments.size() == 5)
+    if (expectation == u"waits")
         windows.expectMessage(QStringLiteral("KORVObinder error"),
                               QStringLiteral("Another KORVObinder is preparing a project. Please wait until it has "
                                              "finished."),
+                              Platform::Buttons::Ok);
+    else if (expectation == u"unlocked")
+        windows.expectMessage(QStringLiteral("KORVObinder error"),
+                              QStringLiteral("KORVObinder cannot open its own directory to make sure that no other "
+                                             "KORVObinder prepares a project at the same time. Please check the "
+                                             "permissions of the KORVObinder directory."),
                               Platform::Buttons::Ok);
     else
         windows.expectMessage(QStringLiteral("Compression level"),

@@ -45,6 +45,7 @@ std::optional<FileFacts::OutsideFile> FileFacts::judge(const WrittenPaths::Place
 {
     if (place.inProject || place.name.isEmpty())
         return std::nullopt;
+    ++m_filesJudged;
     // The last part may be a link too: where it leads counts.
     const QString &path = place.path();
     const QString real = Files::canonicalPath(path);
@@ -133,6 +134,11 @@ const QSet<QString> &FileFacts::topNames()
     for (const Files::DirectoryEntry &entry : entries)
         names.insert(entry.name.toCaseFolded());
     return m_topNames.emplace(std::move(names));
+}
+
+FileFacts::Questions FileFacts::questions() const
+{
+    return {m_filesJudged, m_folders.listingsMade(), m_resolver.foldersResolved()};
 }
 
 void FileFacts::keepAlive()

@@ -94,6 +94,17 @@ public:
     // Lets the window repaint, at most every repaint interval however often asked.
     void keepAlive();
 
+    // The costly questions asked of the system so far: outside files judged
+    // (each a stat), folders listed and folders resolved. They follow the
+    // files and folders the names lead to, never how often they are named.
+    struct Questions
+    {
+        qint64 filesJudged = 0;
+        qint64 foldersListed = 0;
+        qint64 foldersResolved = 0;
+    };
+    Questions questions() const;
+
 private:
     std::optional<OutsideFile> judge(const WrittenPaths::Place &place);
     bool isProgramFile(const QString &real, const Platform::Files::FileIdentity &identity, quint64 names);
@@ -111,4 +122,5 @@ private:
     std::map<QString, OutsideMarked> m_outsideMarked;
     std::optional<QSet<QPair<quint64, quint64>>> m_programFiles;
     std::optional<QSet<QString>> m_topNames;
+    qint64 m_filesJudged = 0;
 };

@@ -24,6 +24,9 @@ public:
     // suffix that does not start with a digit.
     QList<ImageSequence::Frame> framesOf(const QString &folder, const QString &base);
 
+    // How many folders were listed: what a check costs follows it.
+    qint64 listingsMade() const { return m_listings.size(); }
+
 private:
     QList<ImageSequence::Frame> allFramesOf(const QString &folder, const QString &base);
     // The names in the folder (sub-folders left out) that start with `prefix`.

@@ -55,6 +55,9 @@ public:
     const QString &project() const { return m_project; }
     const QString &volumes() const { return m_volumes; }
 
+    // How many folders were asked of the system: what a check costs follows it.
+    qint64 foldersResolved() const { return m_folders.size(); }
+
 private:
     QString m_projectText;
     QString m_volumesText;

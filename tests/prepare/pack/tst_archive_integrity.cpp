@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <csignal>
 #include <sys/stat.h>
@@ -154,13 +155,14 @@ struct HostileFixture : Fixture
 
     // One preparation in a program of its own, until its partial archive has
     // begun; as the user `user` where one is given (setpriv), expecting to find
-    // another preparation running with `waits`.
-    bool startPreparationChild(QProcess &child, const QString &user = {}, bool waits = false) const
+    // another preparation running with "waits", a base directory it cannot
+    // open with "unlocked".
+    bool startPreparationChild(QProcess &child, const QString &user = {}, const QString &expectation = {}) const
     {
         child.setProcessChannelMode(QProcess::ForwardedChannels);
         QStringList arguments{base(), project, scene};
-        if (waits)
-            arguments.append(QStringLiteral("waits"));
+        if (!expectation.isEmpty())
+            arguments.append(expectation);
         if (user.isEmpty()) {
             child.start(QStringLiteral(KORVO_PREPARATION_CHILD), arguments);
         } else {
@@ -232,6 +234,8 @@ private Q_SLOTS:
     void changedWhileSevenZipRuns();
     void statusChangedWhileSevenZipRuns_data();
     void statusChangedWhileSevenZipRuns();
+    void silentSevenZip_data();
+    void silentSevenZip();
     void pipeMadeWhileSevenZipRuns_data();
     void pipeMadeWhileSevenZipRuns();
     void additionChangedWhileSevenZipRuns_data();
@@ -243,6 +247,7 @@ private Q_SLOTS:
     void lockNamePlanted_data();
     void lockNamePlanted();
     void shownWhenFinal();
+    void baseDirectoryCannotBeOpened();
 };
 
 void ArchiveIntegrityTest::listing_data()
@@ -729,6 +734,55 @@ void ArchiveIntegrityTest::statusChangedWhileSevenZipRuns()
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
 }
 
+// A 7za that writes nothing for longer than the stall limit (4 s in tests):
+// one busy on the processor, or waiting on a disk that answers late, works and
+// is waited for; only one that does nothing at all is stopped, and the log says
+// that it gave no reason rather than end on a colon.
+void ArchiveIntegrityTest::silentSevenZip_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("said");
+
+    QTest::newRow("busy on the processor")
+        << QByteArray("end=$(($(date +%s) + 6)); while [ \"$(date +%s)\" -lt \"$end\" ]; do :; done") << QStringList();
+    QTest::newRow("waiting on its disk") << "exec '" + QByteArray(KORVO_DISK_WAIT) + "' 6000 '" +
+                                                QFile::encodeName(sevenZipProgram()) + "' \"$@\""
+                                         << QStringList();
+    QTest::newRow("doing nothing") << QByteArray("sleep 6")
+                                   << QStringList{QStringLiteral("7za stopped working (no processor time, nothing "
+                                                                 "read or written) and was stopped:"),
+                                                  QStringLiteral("   7za gave no reason."), QString()};
+}
+
+void ArchiveIntegrityTest::silentSevenZip()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, said);
+
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(installStandIn(run, "KORVO_BASE='" + QFile::encodeName(run.base()) +
+                                    "'\nif [ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ]; then : > "
+                                    "\"$KORVO_BASE/changed\"; " +
+                                    before + "; fi"));
+
+    run.expectQuestion(Answer::Yes);
+    if (!said.isEmpty())
+        run.expectFailureBox();
+    ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
+    if (said.isEmpty()) {
+        QVERIFY2(run.boxLines().contains(QStringLiteral("Your project is now ready to render!")),
+                 qPrintable(run.boxLines().join(u'\n')));
+        QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
+        return;
+    }
+    QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+}
+
 // A named pipe made in the project as 7za starts its walk: the zip run opens it
 // and waits for a writer for ever, ignoring SIGTERM. It is stopped once it does
 // no work, and the run fails under either answer; nothing is called ready.
@@ -1000,12 +1054,43 @@ void ArchiveIntegrityTest::lockNamePlanted()
     const QString partial = run.archive(maximumPartial);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
     QProcess second;
-    QVERIFY(run.startPreparationChild(second, user, true));
+    QVERIFY(run.startPreparationChild(second, user, QStringLiteral("waits")));
     QVERIFY(second.waitForFinished(120000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(first.waitForFinished(120000));
     QCOMPARE(first.exitCode(), 0);
     QCOMPARE(withoutLogSize(archivedSizes(run.archive(archiveName))), run.expectedSizes(true));
+}
+
+// A base directory the user cannot open (no read permission on it) cannot be
+// locked: the preparation stops with its box, never a run without the lock,
+// and nothing of the base directory or the project is deleted or written.
+void ArchiveIntegrityTest::baseDirectoryCannotBeOpened()
+{
+    HostileFixture run;
+    QVERIFY(run.ready);
+    QVERIFY(run.ts.installSevenZip());
+    QVERIFY(writeFile(run.archive(QStringLiteral("other.vul")), "another customer's archive"));
+    QCOMPARE(QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwX"),
+                                                         run.ts.scratch() + QStringLiteral("/..")}),
+             0);
+    const QMap<QString, QByteArray> baseBefore = snapshot(run.base());
+    const QMap<QString, QByteArray> projectBefore = snapshot(run.project);
+    // Written and passed through by anyone, listed and opened by no one but the superuser.
+    QVERIFY(QFile::setPermissions(run.base(), QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::WriteOther | QFileDevice::ExeOther));
+    const auto restore = qScopeGuard([&] {
+        QFile::setPermissions(run.base(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+
+    QProcess child;
+    QVERIFY(run.startPreparationChild(child, QStringLiteral("65534"), QStringLiteral("unlocked")));
+    QVERIFY(child.waitForFinished(120000));
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(
+        QFile::setPermissions(run.base(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QCOMPARE(snapshot(run.base()), baseBefore);
+    QCOMPARE(snapshot(run.project), projectBefore);
 }
 
 // The log addition keeps the window alive, and the archive folder opens on the

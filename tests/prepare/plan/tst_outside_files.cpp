@@ -284,37 +284,48 @@ void OutsideFilesTest::addedOrMissing_data()
     QTest::addColumn<Snapshot>("files");
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<QStringList>("missing");
+    // With the copies left out: every name that leads outside the project, as written.
+    QTest::addColumn<QStringList>("missingWithout");
 
     const Snapshot sky{{QStringLiteral("{outside}/sky.png"), "sky"}};
     QTest::newRow("absolute path") << QByteArrayList{"BGImage {outside}/sky.png"} << sky
-                                   << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+                                   << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList()
+                                   << QStringList{named(QStringLiteral("{outside}/sky.png"), sceneName)};
     QTest::newRow("a deleted file stays missing")
         << QByteArrayList{"BGImage {outside}/gone.png"} << sky << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/gone.png"), sceneName)}
         << QStringList{named(QStringLiteral("{outside}/gone.png"), sceneName)};
     QTest::newRow("a Windows path stays missing") << QByteArrayList{"BGImage C:\\tex\\sky.png"} << sky << QStringList()
+                                                  << QStringList{named(QStringLiteral("C:\\tex\\sky.png"), sceneName)}
                                                   << QStringList{named(QStringLiteral("C:\\tex\\sky.png"), sceneName)};
     QTest::newRow("volume form") << QByteArrayList{"BGImage \"Textures:sky/blue sky.png\""}
                                  << Snapshot{{QStringLiteral("{volumes}/Textures/sky/blue sky.png"), "sky"}}
                                  << QStringList{folder + QStringLiteral("/Volumes/Textures/sky/blue sky.png")}
-                                 << QStringList();
+                                 << QStringList()
+                                 << QStringList{named(QStringLiteral("Textures:sky/blue sky.png"), sceneName)};
     QTest::newRow("a volume not mounted stays missing")
         << QByteArrayList{"BGImage Backup:sky.png"} << sky << QStringList()
+        << QStringList{named(QStringLiteral("Backup:sky.png"), sceneName)}
         << QStringList{named(QStringLiteral("Backup:sky.png"), sceneName)};
     QTest::newRow("the program's own settings stay missing")
         << QByteArrayList{"BGImage {base}/KORVObinder.ini"}
         << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"}} << QStringList()
+        << QStringList{named(QStringLiteral("{base}/KORVObinder.ini"), sceneName)}
         << QStringList{named(QStringLiteral("{base}/KORVObinder.ini"), sceneName)};
     QTest::newRow("a link outside into the base directory stays missing")
         << QByteArrayList{"BGImage {outside}/login.png"}
         << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
                     {QStringLiteral("{outside}/login.png"), "{link}{base}/KORVObinder.ini"}}
-        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
     QTest::newRow("a pipe stays missing")
         << QByteArrayList{"BGImage {outside}/feed.png"} << Snapshot{{QStringLiteral("{outside}/feed.png"), "{pipe}"}}
-        << QStringList() << QStringList{named(QStringLiteral("{outside}/feed.png"), sceneName)};
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/feed.png"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/feed.png"), sceneName)};
     QTest::newRow("a folder stays missing")
         << QByteArrayList{"BGImage {outside}/dir.png"} << Snapshot{{QStringLiteral("{outside}/dir.png/x"), "x"}}
-        << QStringList() << QStringList{named(QStringLiteral("{outside}/dir.png"), sceneName)};
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/dir.png"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/dir.png"), sceneName)};
     QTest::newRow("older sequence with a gap")
         << QByteArrayList{"Image \"{outside}/seq/f_ (sequence)\""}
         << Snapshot{{QStringLiteral("{outside}/seq/f_1.png"), "1"},
@@ -323,17 +334,20 @@ void OutsideFilesTest::addedOrMissing_data()
         << QStringList{folder + QStringLiteral("{outside}/seq/f_1.png"),
                        folder + QStringLiteral("{outside}/seq/f_2.png"),
                        folder + QStringLiteral("{outside}/seq/f_4.png")}
-        << QStringList{named(QStringLiteral("{outside}/seq/f_3.png"), sceneName)};
+        << QStringList{named(QStringLiteral("{outside}/seq/f_3.png"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/seq/f_ (sequence)"), sceneName)};
     QTest::newRow("older sequence spread wider than a sequence is listed, nothing added")
         << QByteArrayList{"Image \"{outside}/seq/f_ (sequence)\""}
         << Snapshot{{QStringLiteral("{outside}/seq/f_1.png"), "1"},
                     {QStringLiteral("{outside}/seq/f_2000002.png"), "2"}}
-        << QStringList() << QStringList{named(QStringLiteral("{outside}/seq/f_ (sequence)"), sceneName)};
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/seq/f_ (sequence)"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/seq/f_ (sequence)"), sceneName)};
     QTest::newRow("a project folder of the name")
         << QByteArrayList{"BGImage {outside}/sky.png"}
         << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
                     {QStringLiteral("{project}korvobinder_OUTSIDE_files/mine.png"), "mine"}}
-        << QStringList{folder + QStringLiteral("_2{outside}/sky.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("_2{outside}/sky.png")} << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/sky.png"), sceneName)};
     // The system resolves the link before the ".." after it; cleaning the text would pack another file.
     QTest::newRow("a link before \"..\" leads where the system goes")
         << QByteArrayList{"BGImage {outside}/lnk/../b/y.png"}
@@ -341,31 +355,39 @@ void OutsideFilesTest::addedOrMissing_data()
                     {QStringLiteral("{outside}/deep/b/y.png"), "used"},
                     {QStringLiteral("{outside}/b/y.png"), "never used"},
                     {QStringLiteral("{outside}/lnk"), "{link}{outside}/deep/a"}}
-        << QStringList{folder + QStringLiteral("{outside}/deep/b/y.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("{outside}/deep/b/y.png")} << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/lnk/../b/y.png"), sceneName)};
     QTest::newRow("a hard link to the program's settings stays missing")
         << QByteArrayList{"BGImage {outside}/login.png"}
         << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
                     {QStringLiteral("{outside}/login.png"), "{hardlink}{base}/KORVObinder.ini"}}
-        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
+        << QStringList() << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)}
+        << QStringList{named(QStringLiteral("{outside}/login.png"), sceneName)};
     QTest::newRow("a hard link to another file outside is added")
         << QByteArrayList{"BGImage {outside}/b.png"}
         << Snapshot{{QStringLiteral("{base}/KORVObinder.ini"), "pw"},
                     {QStringLiteral("{outside}/a.png"), "sky"},
                     {QStringLiteral("{outside}/b.png"), "{hardlink}{outside}/a.png"}}
-        << QStringList{folder + QStringLiteral("{outside}/b.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("{outside}/b.png")} << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/b.png"), sceneName)};
     QTest::newRow("two spellings of one file are one addition")
         << QByteArrayList{"BGImage {outside}/sky.png", "FGImage {outside}/./tex/../sky.png",
                           "FGAlphaImage {outside}/same.png"}
         << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"},
                     {QStringLiteral("{outside}/tex/x"), "x"},
                     {QStringLiteral("{outside}/same.png"), "{link}{outside}/sky.png"}}
-        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/sky.png"), sceneName),
+                       named(QStringLiteral("{outside}/./tex/../sky.png"), sceneName),
+                       named(QStringLiteral("{outside}/same.png"), sceneName)};
     QTest::newRow("folders that differ only in letter case are numbered")
         << QByteArrayList{"BGImage {outside}/lib/Tex/A.png", "FGImage {outside}/lib/tex/a.png"}
         << Snapshot{{QStringLiteral("{outside}/lib/Tex/A.png"), "A"}, {QStringLiteral("{outside}/lib/tex/a.png"), "a"}}
         << QStringList{folder + QStringLiteral("{outside}/lib/Tex/A.png"),
                        folder + QStringLiteral("{outside}/lib/tex_2/a.png")}
-        << QStringList();
+        << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/lib/Tex/A.png"), sceneName),
+                       named(QStringLiteral("{outside}/lib/tex/a.png"), sceneName)};
     QTest::newRow("files that differ only in letter case are numbered")
         << QByteArrayList{"BGImage {outside}/t/Sky.png", "FGImage {outside}/t/sky.png", "FGAlphaImage {outside}/t/SKY"}
         << Snapshot{{QStringLiteral("{outside}/t/Sky.png"), "1"},
@@ -373,14 +395,19 @@ void OutsideFilesTest::addedOrMissing_data()
                     {QStringLiteral("{outside}/t/SKY"), "3"}}
         << QStringList{folder + QStringLiteral("{outside}/t/Sky.png"), folder + QStringLiteral("{outside}/t/sky_2.png"),
                        folder + QStringLiteral("{outside}/t/SKY")}
-        << QStringList();
+        << QStringList()
+        << QStringList{named(QStringLiteral("{outside}/t/Sky.png"), sceneName),
+                       named(QStringLiteral("{outside}/t/sky.png"), sceneName),
+                       named(QStringLiteral("{outside}/t/SKY"), sceneName)};
     QTest::newRow("a name that climbs above the root")
         << QByteArrayList{"BGImage /../../..{outside}/sky.png"} << sky
-        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList()
+        << QStringList{named(QStringLiteral("/../../..{outside}/sky.png"), sceneName)};
     QTest::newRow("a volume name that climbs out of its volume")
         << QByteArrayList{"BGImage Textures:../../../../../../../../../../..{outside}/sky.png"}
         << Snapshot{{QStringLiteral("{outside}/sky.png"), "sky"}, {QStringLiteral("{volumes}/Textures/x"), "x"}}
-        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList();
+        << QStringList{folder + QStringLiteral("{outside}/sky.png")} << QStringList()
+        << QStringList{named(QStringLiteral("Textures:../../../../../../../../../../..{outside}/sky.png"), sceneName)};
 }
 
 void OutsideFilesTest::addedOrMissing()
@@ -389,6 +416,7 @@ void OutsideFilesTest::addedOrMissing()
     QFETCH(Snapshot, files);
     QFETCH(QStringList, added);
     QFETCH(QStringList, missing);
+    QFETCH(QStringList, missingWithout);
 
     Fixture run;
     const QString outside = run.ts.scratch() + QStringLiteral("/library");
@@ -423,6 +451,9 @@ void OutsideFilesTest::addedOrMissing()
     const MissingFiles::Plan without = MissingFiles::plan(traced, facts, MissingFiles::Copies::Left);
     const MissingFiles::Findings unfollowed = MissingFiles::find(run.project, sceneFile);
     QCOMPARE(MissingFiles::listLines(again.missing), missing);
+    for (QString &line : missingWithout)
+        line = placed(line);
+    QCOMPARE(MissingFiles::listLines(without.missing), missingWithout);
     QCOMPARE(MissingFiles::listLines(without.missing), MissingFiles::listLines(unfollowed));
     QCOMPARE(without.missing.total, unfollowed.total);
     QVERIFY(without.additions.isEmpty());

@@ -82,6 +82,8 @@ private Q_SLOTS:
     void tiles_data();
     void tiles();
     void absentTilesOfASetOnce();
+    void diskQuestionsFollowTheFiles_data();
+    void diskQuestionsFollowTheFiles();
 };
 
 void ProjectPlanTest::plan_data()
@@ -342,6 +344,67 @@ void ProjectPlanTest::absentTilesOfASetOnce()
     QCOMPARE(lines.size(), 11);
     QCOMPARE(lines.constFirst(), QStringLiteral("tex/wood.1002.png (named in scenes/shot.lws)"));
     QCOMPARE(lines.constLast(), QStringLiteral("and 987 more"));
+}
+
+// Two hundred names of one sequence, marker or folder outside the project ask
+// the disk what the files there are, not what the names are: each frame judged
+// once, each folder listed and resolved once, and a second plan for the other
+// answer asks nothing more. Counted, not timed: 200 clips over 32,767 frames
+// took minutes when each clip judged its frames anew.
+void ProjectPlanTest::diskQuestionsFollowTheFiles_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<qint64>("judged");
+    QTest::addColumn<qint64>("listed");
+    QTest::addColumn<qint64>("resolved");
+
+    QStringList frames;
+    for (int frame = 1; frame <= 50; ++frame)
+        frames.append(QStringLiteral("{outside}/seq/f_%1.png").arg(frame, 3, 10, QLatin1Char('0')));
+    QStringList ranges;
+    QStringList markers;
+    QStringList stills;
+    QStringList stillFiles;
+    for (int name = 0; name < 200; ++name) {
+        ranges.append(QStringLiteral("range:{outside}/seq/f_:3:1:%1:.png").arg(10 + name % 41));
+        markers.append(QStringLiteral("{outside}/seq/f_ (sequence)"));
+        stills.append(QStringLiteral("{outside}/lib/s%1.png").arg(name));
+        stillFiles.append(QStringLiteral("{outside}/lib/s%1.png").arg(name));
+    }
+    QTest::newRow("two hundred ranges over one outside sequence")
+        << frames << ranges << qint64(50) << qint64(1) << qint64(1);
+    QTest::newRow("two hundred markers over one outside sequence")
+        << frames << markers << qint64(50) << qint64(1) << qint64(1);
+    QTest::newRow("two hundred stills in one outside folder")
+        << stillFiles << stills << qint64(200) << qint64(0) << qint64(1);
+}
+
+void ProjectPlanTest::diskQuestionsFollowTheFiles()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, names);
+    QFETCH(qint64, judged);
+    QFETCH(qint64, listed);
+    QFETCH(qint64, resolved);
+
+    World world;
+    QVERIFY(world.layOut(files + QStringList{QStringLiteral("{project}/scenes/shot.lws")}));
+    LightwaveTrace::Trace traced;
+    traced.files.append({world.placed(QStringLiteral("{project}/scenes/shot.lws")), {}, true, {}, {}});
+    for (const QString &name : std::as_const(names))
+        traced.files.first().references.append(reference(world.placed(name)));
+
+    FileFacts facts({world.root + QStringLiteral("/project"), {}, {}});
+    const MissingFiles::Plan with = MissingFiles::plan(traced, facts, MissingFiles::Copies::Added);
+    QCOMPARE(with.missing.total, 0);
+    QCOMPARE(with.additions.files.size(), files.size());
+    const MissingFiles::Plan without = MissingFiles::plan(traced, facts, MissingFiles::Copies::Left);
+    QVERIFY(without.missing.total > 0);
+    const FileFacts::Questions asked = facts.questions();
+    QCOMPARE(asked.filesJudged, judged);
+    QCOMPARE(asked.foldersListed, listed);
+    QCOMPARE(asked.foldersResolved, resolved);
 }
 
 QTEST_GUILESS_MAIN(ProjectPlanTest)

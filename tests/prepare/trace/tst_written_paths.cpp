@@ -126,7 +126,8 @@ void WrittenPathsTest::pathsInTheProject()
     const QString project = root + QStringLiteral("/p");
     WrittenPaths::Resolver resolver(project, {});
     const std::optional<WrittenPaths::Place> place = resolver.resolve(written);
-    QCOMPARE(place && place->inProject && place->path() != project ? place->path() : QString(), expected);
+    // A name that ends in "." names a folder, and no file in it: the project itself leads to no file.
+    QCOMPARE(place && place->inProject && !place->name.isEmpty() ? place->path() : QString(), expected);
 }
 
 QTEST_GUILESS_MAIN(WrittenPathsTest)
