@@ -25,7 +25,7 @@ public:
     QList<ImageSequence::Frame> framesOf(const QString &folder, const QString &base);
 
     // How many folders were listed: what a check costs follows it.
-    qint64 listingsMade() const { return m_listings.size(); }
+    qint64 listingsMade() const { return m_listingsMade; }
 
 private:
     QList<ImageSequence::Frame> allFramesOf(const QString &folder, const QString &base);
@@ -34,4 +34,5 @@ private:
 
     QHash<QString, QStringList> m_listings;
     QHash<QString, QList<ImageSequence::Frame>> m_frames;
+    qint64 m_listingsMade = 0;
 };

@@ -56,7 +56,7 @@ public:
     const QString &volumes() const { return m_volumes; }
 
     // How many folders were asked of the system: what a check costs follows it.
-    qint64 foldersResolved() const { return m_folders.size(); }
+    qint64 foldersResolved() const { return m_foldersResolved; }
 
 private:
     QString m_projectText;
@@ -64,6 +64,7 @@ private:
     QString m_project;
     QString m_volumes;
     QHash<QString, QString> m_folders;
+    qint64 m_foldersResolved = 0;
 };
 
 } // namespace WrittenPaths
