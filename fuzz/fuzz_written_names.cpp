@@ -38,12 +38,25 @@ struct World
 
 World *world = nullptr;
 
+// Links in the world are removed, never followed.
+void removeWorld()
+{
+    QDir(worldRoot).removeRecursively();
+}
+
+// A finding ends the run without the handlers of a normal end: the world goes first.
+[[noreturn]] void fail()
+{
+    removeWorld();
+    std::abort();
+}
+
 void write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(path.left(path.lastIndexOf(u'/')));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        std::abort();
+        fail();
 }
 
 // Every entry below the world's root but the additions laid out, links by their target.
@@ -69,17 +82,11 @@ QMap<QString, QByteArray> everything()
 
 } // namespace
 
-// Links in the world are removed, never followed.
-void removeWorld()
-{
-    QDir(worldRoot).removeRecursively();
-}
-
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     removeWorld();
     if (!QDir().mkpath(worldRoot))
-        std::abort();
+        fail();
     std::atexit(removeWorld);
     world = new World;
     const QString &root = worldRoot;
@@ -122,11 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QStringList parts = file.archiveName.split(u'/');
         if (!Platform::Files::FolderWriter::isSafe(parts) || parts.constFirst() != additions.folder ||
             file.source.startsWith(world->base + u'/'))
-            std::abort();
+            fail();
     }
     (void)ArchiveAdditions::stage(additions, LightwaveCopies::write, world->base + QStringLiteral("/temp"));
     ArchiveAdditions::remove(world->base + QStringLiteral("/temp"));
     if (everything() != before)
-        std::abort();
+        fail();
     return 0;
 }
