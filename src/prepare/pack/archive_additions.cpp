@@ -77,6 +77,19 @@ std::optional<QString> replacedSource(const OutsideFiles::Additions &additions, 
     return std::nullopt;
 }
 
+QString sourceOf(const OutsideFiles::Additions &additions, const QString &archiveName)
+{
+    for (const OutsideFiles::RewrittenFile &file : additions.rewritten) {
+        if (file.archiveName == archiveName)
+            return file.source;
+    }
+    for (const OutsideFiles::AddedFile &file : additions.files) {
+        if (file.archiveName == archiveName)
+            return file.source;
+    }
+    return archiveName;
+}
+
 void remove(const QString &scratchDirectory)
 {
     Files::deleteTree(scratchDirectory, folderName.toString());

@@ -58,6 +58,10 @@ std::optional<Failure> stage(const OutsideFiles::Additions &additions, CopyWrite
 std::optional<QString> replacedSource(const OutsideFiles::Additions &additions,
                                       const QList<Platform::Files::TreeFile> &walked);
 
+// The file on the disk that an entry of the additions' folder stands for: the
+// scene or object rewritten there, or the file linked; the name itself when none.
+QString sourceOf(const OutsideFiles::Additions &additions, const QString &archiveName);
+
 // Removes the additions' folder, never through a link at the scratch directory.
 void remove(const QString &scratchDirectory);
 

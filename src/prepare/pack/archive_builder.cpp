@@ -8,17 +8,17 @@
 #include "base/base_directory.h"
 #include "base/session.h"
 #include "base/text_helpers.h"
+#include "changes_while_packing.h"
 #include "platform/clock.h"
 #include "platform/file_links.h"
 #include "platform/file_lock.h"
 #include "platform/files.h"
-#include "platform/paths.h"
 #include "platform/window_system.h"
 #include "preparation_log.h"
+#include "preparation_paths.h"
 #include "prepare/archive/archive_check.h"
 #include "prepare/archive/compression_job.h"
 #include "prepare/archive/compression_level.h"
-#include "prepare/archive/file_checksum.h"
 #include "prepare/archive/sevenzip_kind.h"
 #include "prepare/archive/sevenzip_switches.h"
 #include "prepare/check/farm_name_length.h"
@@ -31,28 +31,17 @@ namespace Files = Platform::Files;
 namespace Switch = SevenZipSwitches;
 namespace Text = ArchiveMessages;
 namespace Outcome = ArchiveOutcome;
-namespace Paths = Platform::Paths;
 
 namespace ArchiveBuilder {
 
 namespace {
 
-QString sevenZipPath(const Session &session)
-{
-    return session.context.baseDirectory + BaseDirectory::sevenZip;
-}
-
-QString scratchPath(const Session &session)
-{
-    return session.context.baseDirectory + BaseDirectory::scratchFolder;
-}
-
 // The scratch folder is the program's own: a link or a file at its name is
 // removed, never emptied through, and createDirectory then makes a real folder.
-void clearScratchDirectory(const Session &session)
+void clearScratchDirectory(const PreparationPaths &paths)
 {
-    ArchiveAdditions::remove(scratchPath(session));
-    Files::deleteDirectory(scratchPath(session), BaseDirectory::scratchPattern.toString());
+    ArchiveAdditions::remove(paths.scratch);
+    Files::deleteDirectory(paths.scratch, BaseDirectory::scratchPattern.toString());
 }
 
 // 7za picks the archive format from the name it writes.
@@ -86,10 +75,9 @@ void removeEarlierArchives(const QString &archivePath)
 // A force quit leaves its partial archive behind, a copy of whatever project it
 // packed: every partial archive of the program's own goes when a run starts,
 // under the lock, so none stays until a project of the same name comes.
-void removeLeftPartialArchives(const Session &session)
+void removeLeftPartialArchives(const PreparationPaths &paths)
 {
-    Files::deleteRegularFiles(session.context.baseDirectory + BaseDirectory::archiveFolder,
-                              u'*' + BaseDirectory::partialSuffix + u".*");
+    Files::deleteRegularFiles(paths.archiveFolder, u'*' + BaseDirectory::partialSuffix + u".*");
 }
 
 // Two programs preparing at once would delete each other's partial archive,
@@ -97,12 +85,11 @@ void removeLeftPartialArchives(const Session &session)
 // beside it too where it can be (older versions lock only the file). False,
 // after the box that says why, when another program holds either, or when the
 // base directory cannot be locked: never a run without the lock.
-bool takeLocks(Session &session, Files::FileLock &folderLock, Files::FileLock &fileLock)
+bool takeLocks(Session &session, const PreparationPaths &paths, Files::FileLock &folderLock, Files::FileLock &fileLock)
 {
     using Lock = Files::FileLock::Outcome;
-    const QString &base = session.context.baseDirectory;
-    const Lock folder = folderLock.takeFolder(base);
-    const Lock file = folder == Lock::Taken ? fileLock.take(base + BaseDirectory::lockFile) : Lock::Unavailable;
+    const Lock folder = folderLock.takeFolder(paths.base);
+    const Lock file = folder == Lock::Taken ? fileLock.take(paths.lockFile) : Lock::Unavailable;
     if (folder == Lock::HeldElsewhere || file == Lock::HeldElsewhere) {
         ArchiveReport::reportAnotherPreparation(session);
         return false;
@@ -140,43 +127,30 @@ QList<ListedFile> listedFiles(const QList<Files::TreeFile> &files, const QList<F
     return listed;
 }
 
-// The file on the disk that an entry of the additions' folder stands for.
-QString sourceOf(const OutsideFiles::Additions &additions, const QString &archiveName)
-{
-    for (const OutsideFiles::RewrittenFile &file : additions.rewritten) {
-        if (file.archiveName == archiveName)
-            return file.source;
-    }
-    for (const OutsideFiles::AddedFile &file : additions.files) {
-        if (file.archiveName == archiveName)
-            return file.source;
-    }
-    return archiveName;
-}
-
 // The additions laid out in the scratch folder and walked with the project's
 // rules, as 7za is about to read them.
-std::optional<Outcome::Failure> stageAdditions(const Session &session, const PreFlight::Result &preFlight,
+std::optional<Outcome::Failure> stageAdditions(const PreparationPaths &paths, const PreFlight::Result &preFlight,
                                                Outcome::Packed &packed)
 {
     const OutsideFiles::Additions &additions = preFlight.additions;
     if (additions.isEmpty())
         return std::nullopt;
-    packed.additionsFolder = scratchPath(session) + u'/' + ArchiveAdditions::folderName;
+    packed.additionsFolder = paths.additions;
     using Kind = ArchiveAdditions::Failure::Kind;
     if (const std::optional<ArchiveAdditions::Failure> failed =
-            ArchiveAdditions::stage(additions, preFlight.writeCopy, scratchPath(session))) {
+            ArchiveAdditions::stage(additions, preFlight.writeCopy, paths.scratch)) {
         if (failed->kind == Kind::SourceVanished)
             return Outcome::AdditionVanished{failed->source};
         if (failed->kind == Kind::SourceReplaced)
             return Outcome::AdditionReplaced{failed->source};
         return Outcome::AdditionNotWritten{failed->archiveName, failed->kind == Kind::NameLeavesFolder};
     }
-    packed.additions = ProjectScope::describe(packed.additionsFolder, session.context.baseDirectory);
+    packed.additions = ProjectScope::describe(packed.additionsFolder, paths.base);
     // An outside file turned into a pipe, a link into the base directory or
     // another file since it was judged: 7za has not started, so it was replaced before.
     if (!packed.additions.packable())
-        return Outcome::AdditionReplaced{sourceOf(additions, packed.additions.problems.constFirst().path)};
+        return Outcome::AdditionReplaced{
+            ArchiveAdditions::sourceOf(additions, packed.additions.problems.constFirst().path)};
     if (const std::optional<QString> replaced =
             ArchiveAdditions::replacedSource(additions, packed.additions.tree.files))
         return Outcome::AdditionReplaced{*replaced};
@@ -186,14 +160,15 @@ std::optional<Outcome::Failure> stageAdditions(const Session &session, const Pre
 // 7za of a kind that packs links as what they point to, the compression level,
 // the project walked as 7za is about to read it (links may have changed while
 // the questions were open), and the runs.
-Outcome::Packing compress(Session &session, PreparationLog &log, const QString &projectDirectory,
-                          const QString &archivePath, const PreFlight::Result &preFlight)
+Outcome::Packing compress(Session &session, const PreparationPaths &paths, PreparationLog &log,
+                          const QString &projectDirectory, const QString &archivePath,
+                          const PreFlight::Result &preFlight)
 {
-    if (Files::fileSize(sevenZipPath(session)) <= 0)
+    if (Files::fileSize(paths.sevenZip) <= 0)
         return Outcome::SevenZipMissing{};
     const JobWatch watch = jobWatch(session, log);
     // Read once a run: a 7za replaced since the last run (by an update, by hand) is judged anew.
-    const SevenZipKind kind = readSevenZipKind(sevenZipPath(session), session.context.baseDirectory, watch);
+    const SevenZipKind kind = readSevenZipKind(paths.sevenZip, paths.base, watch);
     if (kind == SevenZipKind::NotStarted)
         return Outcome::SevenZipNotStarted{};
     const std::optional<QStringList> switches = linkSwitches(kind);
@@ -204,22 +179,21 @@ Outcome::Packing compress(Session &session, PreparationLog &log, const QString &
     packed.linkSwitches = *switches;
     packed.level =
         Boxes::askYes(session.windows, Text::compressionQuestion) ? CompressionLevel::Maximum : CompressionLevel::Speed;
-    const QString &base = session.context.baseDirectory;
-    const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, base);
+    const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, paths.base);
     if (!before.packable())
         return Outcome::ProjectRefused{projectDirectory, before.problems};
-    if (std::optional<Outcome::Failure> failed = stageAdditions(session, preFlight, packed))
+    if (std::optional<Outcome::Failure> failed = stageAdditions(paths, preFlight, packed))
         return *std::move(failed);
 
     packed.partialName = partialName(archivePath, packed.level);
     log.reportCompressing();
     const qint64 startMilliseconds = Platform::milliseconds();
-    CompressionJob job{.sevenZip = sevenZipPath(session),
+    CompressionJob job{.sevenZip = paths.sevenZip,
                        .folders = {{projectDirectory, before.tree.files}},
                        .writtenName = packed.partialName,
                        .level = packed.level,
                        .extraSwitches = packed.linkSwitches,
-                       .listFile = scratchPath(session) + BaseDirectory::storedListFile};
+                       .listFile = paths.storedList};
     // The additions go to the archive's top, split like the project; 7za
     // follows the links to the files from outside.
     if (!preFlight.additions.isEmpty())
@@ -243,7 +217,7 @@ Outcome::Packing compress(Session &session, PreparationLog &log, const QString &
 // of that name below the base directory. 7za gets only the log this run made:
 // whatever replaced it meanwhile stays out of the archive. `meanwhile` is done
 // while 7za adds it, or at once when it does not. True when 7za added it.
-bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed,
+bool addLog(Session &session, const PreparationPaths &paths, PreparationLog &log, const Outcome::Packed &packed,
             const std::function<void()> &meanwhile)
 {
     if (!log.fileIsOwn()) {
@@ -251,11 +225,11 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
         return false;
     }
     const Platform::ProcessResult result =
-        runSevenZip({.program = sevenZipPath(session),
+        runSevenZip({.program = paths.sevenZip,
                      .arguments = QStringList{Switch::addCommand.toString(), packed.partialName, log.filePath(),
                                               settingsOf(packed.level).levelSwitch.toString()} +
                                   packed.linkSwitches,
-                     .workingDirectory = session.context.baseDirectory,
+                     .workingDirectory = paths.base,
                      .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds,
                      .meanwhile = meanwhile},
                     jobWatch(session, log));
@@ -268,51 +242,29 @@ bool addLog(Session &session, PreparationLog &log, const Outcome::Packed &packed
     return result.succeeded;
 }
 
-Outcome::ProjectChanged changedOutcome(const ProjectScope::Change &change, const QString &shown)
-{
-    return {shown, change.kind == ProjectScope::Change::Kind::Replaced ? Outcome::ProjectChanged::Seen::Replaced
-                                                                       : Outcome::ProjectChanged::Seen::Changed};
-}
-
-// Finder's files that appeared while 7za ran: 7za may have packed them or not.
-QSet<QString> appearedFinderFiles(const QList<ProjectScope::Change> &changes)
-{
-    QSet<QString> appeared;
-    for (const ProjectScope::Change &change : changes) {
-        if (change.kind == ProjectScope::Change::Kind::FinderFileAppeared)
-            appeared.insert(change.path);
-    }
-    return appeared;
-}
-
 // The log added; the project walked again, while 7za adds the log, with the
 // rules of the walk before: whatever changed while 7za read it (a link into the
 // base directory, a file grown) may be in the archive half, or not at all. Then
 // the archive read back once against the project and the log, and named as the
 // archive when whole.
-Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Packed &packed,
-                      const QString &projectDirectory, const QString &archivePath,
+Outcome::Final finish(Session &session, const PreparationPaths &paths, PreparationLog &log,
+                      const Outcome::Packed &packed, const QString &projectDirectory, const QString &archivePath,
                       const OutsideFiles::Additions &additions)
 {
-    const QString &base = session.context.baseDirectory;
     ProjectScope::ProjectDescription after;
     ProjectScope::ProjectDescription additionsAfter;
-    const bool logAdded = addLog(session, log, packed, [&] {
-        after = ProjectScope::describe(projectDirectory, base);
+    const bool logAdded = addLog(session, paths, log, packed, [&] {
+        after = ProjectScope::describe(projectDirectory, paths.base);
         if (!packed.additionsFolder.isEmpty())
-            additionsAfter = ProjectScope::describe(packed.additionsFolder, base);
+            additionsAfter = ProjectScope::describe(packed.additionsFolder, paths.base);
     });
-    const QList<ProjectScope::Change> projectChanges = ProjectScope::changes(packed.project, after);
-    const QList<ProjectScope::Change> additionChanges = ProjectScope::changes(packed.additions, additionsAfter);
-    if (const std::optional<ProjectScope::Change> change = ProjectScope::firstFailing(projectChanges))
-        return changedOutcome(*change, change->path);
-    if (const std::optional<ProjectScope::Change> change = ProjectScope::firstFailing(additionChanges))
-        return changedOutcome(*change, sourceOf(additions, change->path));
-    if (const std::optional<QString> replaced = ArchiveAdditions::replacedSource(additions, additionsAfter.tree.files))
-        return Outcome::ProjectChanged{*replaced, Outcome::ProjectChanged::Seen::Replaced};
-    const QSet<QString> appeared = appearedFinderFiles(projectChanges);
+    const ChangesWhilePacking::Observed seen =
+        ChangesWhilePacking::compare(packed, after, additionsAfter, projectDirectory, additions);
+    if (seen.failure)
+        return *seen.failure;
     QList<Files::TreeFile> projectFiles = after.tree.files;
-    projectFiles.removeIf([&](const Files::TreeFile &file) { return appeared.contains(file.relativePath); });
+    projectFiles.removeIf(
+        [&](const Files::TreeFile &file) { return seen.appearedFinderFiles.contains(file.relativePath); });
     QList<ListedFile> expected = listedFiles(projectFiles, additionsAfter.tree.files);
     const QString logName = BaseDirectory::logFile.mid(1).toString();
     if (logAdded) {
@@ -320,22 +272,12 @@ Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Pack
         expected.removeIf([&](const ListedFile &file) { return file.path == logName; });
         expected.append({logName, Files::fileSize(log.filePath())});
     }
-    // A file whose status alone changed while 7za read it (its permissions,
-    // an attribute a sync tool set) is whole when its bytes on the disk are those packed.
-    QHash<QString, QString> statusOnly;
-    for (const ProjectScope::Change &change : projectChanges) {
-        if (change.kind == ProjectScope::Change::Kind::StatusOnly)
-            statusOnly.insert(change.path, projectDirectory + change.path);
-    }
-    for (const ProjectScope::Change &change : additionChanges) {
-        if (change.kind == ProjectScope::Change::Kind::StatusOnly)
-            statusOnly.insert(change.path, packed.additionsFolder + u'/' + change.path);
-    }
-    const QStringList asked = statusOnly.keys();
-    ArchiveCheck check = checkArchive(sevenZipPath(session), packed.partialName, expected, jobWatch(session, log),
-                                      QSet<QString>(asked.cbegin(), asked.cend()));
+    const QStringList statusOnly = seen.statusOnly.keys();
+    ArchiveCheck check = checkArchive(paths.sevenZip, packed.partialName, expected, jobWatch(session, log),
+                                      QSet<QString>(statusOnly.cbegin(), statusOnly.cend()));
     check.differences.removeIf([&](const ArchiveDifference &difference) {
-        return difference.kind == ArchiveDifference::Kind::Unexpected && appeared.contains(difference.path);
+        return difference.kind == ArchiveDifference::Kind::Unexpected &&
+               seen.appearedFinderFiles.contains(difference.path);
     });
     // The project whole and only the log amiss: the archive goes to the farm without it.
     const bool onlyTheLog =
@@ -343,15 +285,11 @@ Outcome::Final finish(Session &session, PreparationLog &log, const Outcome::Pack
                                     [&](const ArchiveDifference &difference) { return difference.path == logName; });
     if (!check.whole() && !onlyTheLog)
         return Outcome::ArchiveNotWhole{check};
-    for (const QString &path : asked) {
-        const std::optional<quint32> onDisk = FileChecksum::ofFile(statusOnly.value(path));
-        const QString shown =
-            Paths::isInside(statusOnly.value(path), packed.additionsFolder) ? sourceOf(additions, path) : path;
-        if (!onDisk)
-            return Outcome::ProjectChanged{shown, Outcome::ProjectChanged::Seen::Unreadable};
-        if (!check.checksums.contains(path) || check.checksums.value(path) != *onDisk)
-            return Outcome::ProjectChanged{shown, Outcome::ProjectChanged::Seen::Changed};
-    }
+    // A file whose status alone changed while 7za read it (its permissions, an
+    // attribute a sync tool set) is whole when its bytes on the disk are those packed.
+    if (const std::optional<Outcome::ProjectChanged> changed =
+            ChangesWhilePacking::bytesDiffer(seen, check.checksums, packed.additionsFolder, additions))
+        return *changed;
     // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
     if (!Files::renameFile(packed.partialName, archivePath))
         return Outcome::NotRenamed{};
@@ -378,40 +316,41 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
                   const ApplicationProfile &profile, const PreFlight::Result &preFlight)
 {
+    const PreparationPaths paths(session.context.baseDirectory);
     Files::FileLock folderLock;
     Files::FileLock fileLock;
-    if (!takeLocks(session, folderLock, fileLock))
+    if (!takeLocks(session, paths, folderLock, fileLock))
         return;
     session.mainWindow->setBusy(true);
 
     PreparationLog log(session);
     log.clearBox();
-    clearScratchDirectory(session);
+    clearScratchDirectory(paths);
     // Ignored like every failure of the scratch directory: nothing is written there.
-    (void)Files::createDirectory(scratchPath(session));
+    (void)Files::createDirectory(paths.scratch);
     log.start();
     for (const QString &line : preFlight.notes.lines)
         log.addLine(line);
     for (const QString &line : preFlight.notes.fileLines)
         log.addFileLine(line);
 
-    const QString archive = archivePath(session.context.baseDirectory, sceneName, profile);
+    const QString archive = archivePath(paths.base, sceneName, profile);
     removeEarlierArchives(archive);
-    removeLeftPartialArchives(session);
-    const Outcome::Packing packing = compress(session, log, projectDirectory, archive, preFlight);
+    removeLeftPartialArchives(paths);
+    const Outcome::Packing packing = compress(session, paths, log, projectDirectory, archive, preFlight);
     log.addLine({});
     Outcome::Final outcome;
     if (const auto *packed = std::get_if<Outcome::Packed>(&packing)) {
         ArchiveReport::writeSuccess(log, *packed, archive);
-        outcome = finish(session, log, *packed, projectDirectory, archive, preFlight.additions);
-        clearScratchDirectory(session);
+        outcome = finish(session, paths, log, *packed, projectDirectory, archive, preFlight.additions);
+        clearScratchDirectory(paths);
     } else {
         outcome = std::get<Outcome::Failure>(packing);
     }
     ArchiveReport::report(session, log, outcome);
     // Whatever went wrong, no partial archive stays behind to be picked up, nor links to the customer's files.
     removePartialArchives(archive);
-    ArchiveAdditions::remove(scratchPath(session));
+    ArchiveAdditions::remove(paths.scratch);
 
     session.mainWindow->setBusy(false);
 }
