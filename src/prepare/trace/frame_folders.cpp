@@ -70,6 +70,7 @@ QStringList FrameFolders::namesStartingWith(const QString &folder, const QString
         // A folder that cannot be listed holds no frame.
         QList<Files::DirectoryEntry> entries;
         (void)Files::listDirectory(folder, QStringLiteral("*.*"), entries);
+        ++m_listingsMade;
         QStringList names;
         for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
             if (!entry.isDirectory)

@@ -96,8 +96,10 @@ std::optional<Place> Resolver::resolve(const QString &written)
         name.clear();
     }
     auto known = m_folders.constFind(folderText);
-    if (known == m_folders.cend())
+    if (known == m_folders.cend()) {
         known = m_folders.insert(folderText, Files::canonicalPath(folderText));
+        ++m_foldersResolved;
+    }
     if (known->isEmpty())
         return std::nullopt;
     Place place{*known, name, false};
