@@ -1,12 +1,15 @@
+# shellcheck shell=bash
 # Sourced by the set-up scripts: installs what building and testing need when
 # it is missing. Debian 12 (as root, with apt-get) and macOS (with Homebrew).
 
 # clang and its runtimes build the sanitizer pass of the tests and the fuzz
 # targets; clang-tidy checks src/; flock (util-linux) holds a lock from another
-# program in the lock's test.
+# program in the lock's test. patchelf and zip make the Linux release; mmdebstrap
+# builds the clean system it is tried on, where xdotool and xwininfo (x11-utils)
+# find and answer its boxes; shellcheck checks the scripts.
 korvo_debian_packages=(build-essential cmake ninja-build qt6-base-dev qt6-base-dev-tools libgl-dev
     p7zip-full 7zip xvfb xauth poppler-utils fonts-dejavu-core clang-format clang-tidy git clang
-    libclang-rt-14-dev util-linux)
+    libclang-rt-14-dev util-linux patchelf zip unzip mmdebstrap xdotool x11-utils shellcheck)
 
 korvo_ensure_dependencies() {
     case "$(uname -s)" in
@@ -26,7 +29,9 @@ korvo_ensure_dependencies() {
         command -v ninja >/dev/null || brew install ninja
         command -v clang-format >/dev/null || brew install clang-format
         command -v clang-tidy >/dev/null || brew install llvm
-        export CMAKE_PREFIX_PATH="$(brew --prefix qt)${CMAKE_PREFIX_PATH:+:$CMAKE_PREFIX_PATH}"
+        local qt
+        qt=$(brew --prefix qt)
+        export CMAKE_PREFIX_PATH="$qt${CMAKE_PREFIX_PATH:+:$CMAKE_PREFIX_PATH}"
         ;;
     *)
         local missing=()

@@ -10,6 +10,7 @@ set -euo pipefail
 read_lines() {
     eval "$1=()"
     local line
+    # shellcheck disable=SC2034 # read by the eval below
     while IFS= read -r line; do
         eval "$1+=(\"\$line\")"
     done <"$2"
@@ -18,6 +19,9 @@ read_lines() {
 # One function of one test: the worker the parallel runs call.
 if [ "${1:-}" = "--one" ]; then
     work=$2 test=$3 function=$4
+    # The arrays read_lines fills by name.
+    args=()
+    environment=()
     read_lines args "$work/$test.args"
     read_lines environment "$work/$test.env"
     directory=$(<"$work/$test.cwd")
@@ -52,6 +56,9 @@ pairs="$work/pairs"
 : >"$pairs"
 for names in "$work"/*.name; do
     test=$(basename "$names" .name)
+    # The arrays read_lines fills by name.
+    args=()
+    environment=()
     read_lines args "$work/$test.args"
     read_lines environment "$work/$test.env"
     directory=$(<"$work/$test.cwd")

@@ -10,7 +10,7 @@ margin=20
 
 # "left top right bottom" of a window including the frame the window manager drew.
 frame_box() {
-    local info x y w h extents
+    local info x y w h
     info=$(xwininfo -id "$1")
     x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
     y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Builds KORVObinder with its tests and benchmarks and runs every test, then
-# builds and runs the tests again under the sanitizers, and there also every
-# test function alone; then clang-tidy over src/ and the fuzz targets, a
-# bounded time each. Both builds make every compiler warning an error.
+# Checks the shell scripts and the release's dry runs, builds KORVObinder with
+# its tests and benchmarks and runs every test, clang-tidy over src/, the
+# Linux release on a clean system; then builds and runs the tests again under
+# the sanitizers, and there also every test function alone; then the fuzz
+# targets, a bounded time each. Both builds make every compiler warning an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/dependencies.sh
 korvo_ensure_dependencies
+
+# The shell scripts as shellcheck reads them, and the release script's dry runs
+# (for macOS too: the order of deploying, signing, notarising and zipping).
+shellcheck .ci/run scripts/*.sh tests/release/*.sh
+bash tests/release/release_dry_run.sh
 
 # Every C++ file of the repository (new ones not yet added included) must be
 # formatted as .clang-format says; a difference fails the run before anything is built.
@@ -21,6 +27,9 @@ ctest --test-dir "$build" --output-on-failure --no-tests=error -j "$(korvo_jobs)
 
 # The checks of .clang-tidy over src/, on that build's compile commands.
 bash scripts/run_clang_tidy.sh "$build" "$(korvo_jobs)"
+
+# The Linux release's zip on a clean Debian 12 system without Qt, and its update end to end.
+bash tests/release/clean_system.sh
 
 # The same tests once more under the address and undefined-behaviour
 # sanitizers (the dev-asan preset, without benchmarks): any report fails them.
