@@ -8,7 +8,9 @@
 //     rewrites the archive once).
 // It unpacks the job's archive with `7za x`, compares the tree byte for byte
 // with the project, and prints the processor time the waiting program used
-// while 7za ran, and the number of progress bar values shown before the end.
+// while 7za ran (its own thread's, counted in every wait on 7za), the number of
+// progress bar values shown before the end, and the split of the job: the
+// walk, the sets, the compression, the log addition, the check.
 //
 //   archive_benchmark [texture MB [large file MB [small files [rounds]]]]
 //   (default 1024 MB, 2048 MB, 20000 files, 2 rounds)
@@ -64,16 +66,6 @@ QString load()
 class TimingWindowSystem : public ScriptedWindowSystem
 {
 public:
-    // The first wait on 7za: the split of the project lies before it.
-    void processPendingEvents() override
-    {
-        if (firstWaitProcessor < 0) {
-            firstWaitWall = clock.elapsed();
-            firstWaitProcessor = processorSeconds();
-        }
-        ScriptedWindowSystem::processPendingEvents();
-    }
-
     void setProgress(int gadget, int value) override
     {
         ScriptedWindowSystem::setProgress(gadget, value);
@@ -90,8 +82,6 @@ public:
     qint64 endWall = 0;
     double startProcessor = 0;
     double endProcessor = 0;
-    qint64 firstWaitWall = 0;
-    double firstWaitProcessor = -1;
     int valuesBelowMaximum = 0;
 };
 
@@ -102,9 +92,9 @@ struct Timing
     // Job only.
     qint64 compressionWall = 0;
     double compressionProcessor = 0;
-    qint64 waitingWall = 0;
-    double waitingProcessor = 0;
     int progressValues = 0;
+    // Where the job's time went; its waits on 7za and the program's processor time meanwhile.
+    JobTimes split;
 };
 
 void run7za(const QString &sevenZip, const QStringList &arguments, const QString &directory)
@@ -187,8 +177,9 @@ Timing runJob(const QString &base, const GeneratedProject &project)
                           });
     QElapsedTimer clock;
     clock.start();
-    ArchiveBuilder::buildArchive(session, project.directory, QStringLiteral("shot_0.lws"), *session.application);
     Timing timing;
+    ArchiveBuilder::buildArchive(session, project.directory, QStringLiteral("shot_0.lws"), *session.application, {},
+                                 &timing.split);
     timing.wall = clock.elapsed();
     const QString archive = base + QStringLiteral("/archive/shot_0.vul");
     timing.size = QFileInfo(archive).size();
@@ -197,10 +188,6 @@ Timing runJob(const QString &base, const GeneratedProject &project)
         qFatal("the preparation did not end in an archive: %s", qPrintable(problems));
     timing.compressionWall = windows.endWall - windows.startWall;
     timing.compressionProcessor = windows.endProcessor - windows.startProcessor;
-    if (windows.firstWaitProcessor >= 0) {
-        timing.waitingWall = windows.endWall - windows.firstWaitWall;
-        timing.waitingProcessor = windows.endProcessor - windows.firstWaitProcessor;
-    }
     timing.progressValues = windows.valuesBelowMaximum;
     return timing;
 }
@@ -291,15 +278,25 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
                 break;
             }
         }
+        const JobTimes &split = j.split;
         std::printf("round %d: job %.2f s (compression %.2f s, program CPU %.3f s of which %.3f s while 7za ran; "
                     "%d bar values below full); bare %.2f s; ideal %.2f s; load %s\n",
-                    round + 1, j.wall / 1000.0, j.compressionWall / 1000.0, j.compressionProcessor, j.waitingProcessor,
-                    j.progressValues, b.wall / 1000.0, i.wall / 1000.0, qPrintable(load()));
+                    round + 1, j.wall / 1000.0, j.compressionWall / 1000.0, j.compressionProcessor,
+                    split.waitingProcessorMicroseconds / 1e6, j.progressValues, b.wall / 1000.0, i.wall / 1000.0,
+                    qPrintable(load()));
+        std::printf("  split of the job: walk %.2f s, sets %.2f s, compression %.2f s, log addition %.2f s (the walk "
+                    "after 7za %.2f s within it), check %.2f s, the rest %.2f s\n",
+                    split.walkMilliseconds / 1000.0, split.setsMilliseconds / 1000.0,
+                    split.compressionMilliseconds / 1000.0, split.logMilliseconds / 1000.0,
+                    split.walkAfterMilliseconds / 1000.0, split.checkMilliseconds / 1000.0,
+                    (j.wall - split.walkMilliseconds - split.setsMilliseconds - split.compressionMilliseconds -
+                     split.logMilliseconds - split.checkMilliseconds) /
+                        1000.0);
         job.wall += j.wall;
         job.compressionWall += j.compressionWall;
         job.compressionProcessor += j.compressionProcessor;
-        job.waitingWall += j.waitingWall;
-        job.waitingProcessor += j.waitingProcessor;
+        job.split.waitingMilliseconds += j.split.waitingMilliseconds;
+        job.split.waitingProcessorMicroseconds += j.split.waitingProcessorMicroseconds;
         job.size = j.size;
         bare.wall += b.wall;
         bare.size = b.size;
@@ -316,9 +313,10 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
                 limits.sizeToBare > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.sizeToBare)) : "");
     std::printf("program's CPU while 7za ran: %.3f s over %.2f s = %.3f %% (goal < 1 %%); with the split of the "
                 "project: %.3f s over %.2f s = %.3f %%\n",
-                job.waitingProcessor, job.waitingWall / 1000.0,
-                100.0 * job.waitingProcessor / (job.waitingWall / 1000.0), job.compressionProcessor,
-                job.compressionWall / 1000.0, 100.0 * job.compressionProcessor / (job.compressionWall / 1000.0));
+                job.split.waitingProcessorMicroseconds / 1e6, job.split.waitingMilliseconds / 1000.0,
+                100.0 * (job.split.waitingProcessorMicroseconds / 1e6) / (job.split.waitingMilliseconds / 1000.0),
+                job.compressionProcessor, job.compressionWall / 1000.0,
+                100.0 * job.compressionProcessor / (job.compressionWall / 1000.0));
     std::printf(
         "unpacked with 7za x: %s\n",
         qPrintable(unpackedDifference(sevenZip, base + QStringLiteral("/archive/shot_0.vul"), project, folder)));

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <time.h>
 
 namespace Platform {
 
@@ -24,6 +25,14 @@ qint64 milliseconds()
 QDateTime localDateTime()
 {
     return QDateTime::currentDateTime();
+}
+
+qint64 threadProcessorMicroseconds()
+{
+    timespec time{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time) != 0)
+        return 0;
+    return qint64(time.tv_sec) * 1000000 + qint64(time.tv_nsec) / 1000;
 }
 
 void sleepMilliseconds(int milliseconds)

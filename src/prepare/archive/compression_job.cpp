@@ -3,6 +3,7 @@
 #include "archive_sets.h"
 #include "compression_runs.h"
 #include "job_progress.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 #include "sevenzip_progress.h"
 
@@ -38,6 +39,7 @@ QString listFileOf(const CompressionJob &job, qsizetype folder)
 
 Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWatch &watch)
 {
+    const qint64 setsStart = Platform::milliseconds();
     QList<FolderRun> runs;
     QStringList listFiles;
     for (qsizetype folder = 0; folder < job.folders.size(); ++folder) {
@@ -55,6 +57,9 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
     for (const FolderRun &planned : runs)
         weights.append(planned.run.weight);
     JobProgress progress(weights, watch.progressMaximum);
+    const qint64 runsStart = Platform::milliseconds();
+    if (watch.times)
+        watch.times->setsMilliseconds += runsStart - setsStart;
 
     Platform::ProcessResult result;
     int shown = -1;
@@ -79,6 +84,8 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
         if (!result.succeeded)
             break;
     }
+    if (watch.times)
+        watch.times->compressionMilliseconds += Platform::milliseconds() - runsStart;
     // A list file left behind is harmless: the next run writes it anew.
     for (const QString &listFile : std::as_const(listFiles))
         (void)Files::deleteFile(listFile);

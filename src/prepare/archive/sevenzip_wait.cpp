@@ -1,12 +1,15 @@
 #include "sevenzip_wait.h"
 
+#include "platform/clock.h"
+
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 
 namespace {
 
-// How often the work of 7za is looked at: reading it costs two small files of the system.
-constexpr int activitySampleMilliseconds = 250;
+// How often the work of 7za is looked at: reading it costs a few small files of
+// the system per thread of 7za, and the stall limit is counted in tens of seconds.
+constexpr int activitySampleMilliseconds = 1000;
 
 std::optional<quint64> workOf(const Platform::ChildProcess &process)
 {
@@ -58,14 +61,20 @@ private:
 
 Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &watch)
 {
+    const qint64 startMilliseconds = Platform::milliseconds();
+    const qint64 startProcessor = Platform::threadProcessorMicroseconds();
+    qint64 ownWorkProcessor = 0;
     const QDeadlineTimer deadline(call.timeLimitMilliseconds);
     Platform::ChildProcess process;
     if (!process.start(call.program, call.arguments, call.workingDirectory,
                        call.output ? Platform::ChildOutput::Read : Platform::ChildOutput::Discarded, call.environment))
         return process.result();
     StallWatch stall(process, call.stallLimitMilliseconds);
-    if (call.meanwhile)
+    if (call.meanwhile) {
+        const qint64 before = Platform::threadProcessorMicroseconds();
         call.meanwhile();
+        ownWorkProcessor = Platform::threadProcessorMicroseconds() - before;
+    }
     auto follow = [&] {
         if (!call.output)
             return;
@@ -75,7 +84,7 @@ Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &wa
         call.output(output);
     };
     // Sleeps on the process and its output between repaints; what the user clicks meanwhile is thrown away.
-    while (!process.waitForOutputOrEnd(repaintIntervalMilliseconds)) {
+    while (!process.waitForOutputOrEnd(sevenZipRepaintIntervalMilliseconds)) {
         follow();
         if (watch.keepWindowAlive)
             watch.keepWindowAlive();
@@ -85,5 +94,10 @@ Platform::ProcessResult runSevenZip(const SevenZipCall &call, const JobWatch &wa
         }
     }
     follow();
+    if (watch.times) {
+        watch.times->waitingMilliseconds += Platform::milliseconds() - startMilliseconds;
+        watch.times->waitingProcessorMicroseconds +=
+            Platform::threadProcessorMicroseconds() - startProcessor - ownWorkProcessor;
+    }
     return process.result();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "job_times.h"
 #include "platform/process.h"
 
 #include <QByteArray>
@@ -17,12 +18,19 @@ struct JobWatch
     int progressMaximum = 100;
     // How long a 7za that packs, adds or lists may do no work at all before it is stopped.
     int stallLimitMilliseconds = -1;
+    // Where the job's time goes, when asked for.
+    JobTimes *times = nullptr;
 };
 
 // How long one wait on 7za, or on other work of a preparation, lasts at most
 // before the window is repainted: short enough for a window that stays alive,
 // long enough to leave the processors to the work. Output from 7za ends the wait earlier.
 inline constexpr int repaintIntervalMilliseconds = 25;
+
+// The same while 7za works: the window shows a progress bar that moves a few
+// times a second, and every wait that ends costs the program processor time
+// that 7za's threads could use (on a two-core Mac, they do).
+inline constexpr int sevenZipRepaintIntervalMilliseconds = 50;
 
 inline constexpr int noTimeLimit = -1;
 

@@ -101,12 +101,20 @@ bool takeLocks(Session &session, const PreparationPaths &paths, Files::FileLock 
     return true;
 }
 
-JobWatch jobWatch(Session &session, PreparationLog &log)
+JobWatch jobWatch(Session &session, PreparationLog &log, JobTimes *times)
 {
     return {.keepWindowAlive = [&session] { session.windows.processPendingEvents(); },
             .showProgress = [&log](int value) { log.showProgress(value); },
             .progressMaximum = session.mainWindow->progressMaximum(),
-            .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds};
+            .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds,
+            .times = times};
+}
+
+// Adds the milliseconds since `start` to `field` of the times asked for.
+void count(JobTimes *times, qint64 JobTimes::*field, qint64 start)
+{
+    if (times)
+        times->*field += Platform::milliseconds() - start;
 }
 
 // What the archive holds: the project's files, and the additions at its top,
@@ -162,11 +170,11 @@ std::optional<Outcome::Failure> stageAdditions(const PreparationPaths &paths, co
 // the questions were open), and the runs.
 Outcome::Packing compress(Session &session, const PreparationPaths &paths, PreparationLog &log,
                           const QString &projectDirectory, const QString &archivePath,
-                          const PreFlight::Result &preFlight)
+                          const PreFlight::Result &preFlight, JobTimes *times)
 {
     if (Files::fileSize(paths.sevenZip) <= 0)
         return Outcome::SevenZipMissing{};
-    const JobWatch watch = jobWatch(session, log);
+    const JobWatch watch = jobWatch(session, log, times);
     // Read once a run: a 7za replaced since the last run (by an update, by hand) is judged anew.
     const SevenZipKind kind = readSevenZipKind(paths.sevenZip, paths.base, watch);
     if (kind == SevenZipKind::NotStarted)
@@ -179,7 +187,9 @@ Outcome::Packing compress(Session &session, const PreparationPaths &paths, Prepa
     packed.linkSwitches = *switches;
     packed.level =
         Boxes::askYes(session.windows, Text::compressionQuestion) ? CompressionLevel::Maximum : CompressionLevel::Speed;
+    const qint64 walkStart = Platform::milliseconds();
     const ProjectScope::ProjectDescription before = ProjectScope::describe(projectDirectory, paths.base);
+    count(times, &JobTimes::walkMilliseconds, walkStart);
     if (!before.packable())
         return Outcome::ProjectRefused{projectDirectory, before.problems};
     if (std::optional<Outcome::Failure> failed = stageAdditions(paths, preFlight, packed))
@@ -218,7 +228,7 @@ Outcome::Packing compress(Session &session, const PreparationPaths &paths, Prepa
 // whatever replaced it meanwhile stays out of the archive. `meanwhile` is done
 // while 7za adds it, or at once when it does not. True when 7za added it.
 bool addLog(Session &session, const PreparationPaths &paths, PreparationLog &log, const Outcome::Packed &packed,
-            const std::function<void()> &meanwhile)
+            const std::function<void()> &meanwhile, JobTimes *times)
 {
     if (!log.fileIsOwn()) {
         meanwhile();
@@ -232,7 +242,7 @@ bool addLog(Session &session, const PreparationPaths &paths, PreparationLog &log
                      .workingDirectory = paths.base,
                      .stallLimitMilliseconds = session.context.sevenZipStallMilliseconds,
                      .meanwhile = meanwhile},
-                    jobWatch(session, log));
+                    jobWatch(session, log, times));
     if (!result.started)
         meanwhile();
     // A 7za stopped while it rewrites the archive leaves its half-written copy
@@ -249,15 +259,23 @@ bool addLog(Session &session, const PreparationPaths &paths, PreparationLog &log
 // archive when whole.
 Outcome::Final finish(Session &session, const PreparationPaths &paths, PreparationLog &log,
                       const Outcome::Packed &packed, const QString &projectDirectory, const QString &archivePath,
-                      const OutsideFiles::Additions &additions)
+                      const OutsideFiles::Additions &additions, JobTimes *times)
 {
     ProjectScope::ProjectDescription after;
     ProjectScope::ProjectDescription additionsAfter;
-    const bool logAdded = addLog(session, paths, log, packed, [&] {
-        after = ProjectScope::describe(projectDirectory, paths.base);
-        if (!packed.additionsFolder.isEmpty())
-            additionsAfter = ProjectScope::describe(packed.additionsFolder, paths.base);
-    });
+    const qint64 logStart = Platform::milliseconds();
+    const bool logAdded = addLog(
+        session, paths, log, packed,
+        [&] {
+            const qint64 walkStart = Platform::milliseconds();
+            after = ProjectScope::describe(projectDirectory, paths.base);
+            if (!packed.additionsFolder.isEmpty())
+                additionsAfter = ProjectScope::describe(packed.additionsFolder, paths.base);
+            count(times, &JobTimes::walkAfterMilliseconds, walkStart);
+        },
+        times);
+    count(times, &JobTimes::logMilliseconds, logStart);
+    const qint64 checkStart = Platform::milliseconds();
     const ChangesWhilePacking::Observed seen =
         ChangesWhilePacking::compare(packed, after, additionsAfter, projectDirectory, additions);
     if (seen.failure)
@@ -273,7 +291,7 @@ Outcome::Final finish(Session &session, const PreparationPaths &paths, Preparati
         expected.append({logName, Files::fileSize(log.filePath())});
     }
     const QStringList statusOnly = seen.statusOnly.keys();
-    ArchiveCheck check = checkArchive(paths.sevenZip, packed.partialName, expected, jobWatch(session, log),
+    ArchiveCheck check = checkArchive(paths.sevenZip, packed.partialName, expected, jobWatch(session, log, times),
                                       QSet<QString>(statusOnly.cbegin(), statusOnly.cend()));
     check.differences.removeIf([&](const ArchiveDifference &difference) {
         return difference.kind == ArchiveDifference::Kind::Unexpected &&
@@ -287,8 +305,10 @@ Outcome::Final finish(Session &session, const PreparationPaths &paths, Preparati
         return Outcome::ArchiveNotWhole{check};
     // A file whose status alone changed while 7za read it (its permissions, an
     // attribute a sync tool set) is whole when its bytes on the disk are those packed.
-    if (const std::optional<Outcome::ProjectChanged> changed =
-            ChangesWhilePacking::bytesDiffer(seen, check.checksums, packed.additionsFolder, additions))
+    const std::optional<Outcome::ProjectChanged> changed =
+        ChangesWhilePacking::bytesDiffer(seen, check.checksums, packed.additionsFolder, additions);
+    count(times, &JobTimes::checkMilliseconds, checkStart);
+    if (changed)
         return *changed;
     // The rename replaces whatever appeared at the archive's name meanwhile, a link too, never through it.
     if (!Files::renameFile(packed.partialName, archivePath))
@@ -314,7 +334,7 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 }
 
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const PreFlight::Result &preFlight)
+                  const ApplicationProfile &profile, const PreFlight::Result &preFlight, JobTimes *times)
 {
     const PreparationPaths paths(session.context.baseDirectory);
     Files::FileLock folderLock;
@@ -337,12 +357,12 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     const QString archive = archivePath(paths.base, sceneName, profile);
     removeEarlierArchives(archive);
     removeLeftPartialArchives(paths);
-    const Outcome::Packing packing = compress(session, paths, log, projectDirectory, archive, preFlight);
+    const Outcome::Packing packing = compress(session, paths, log, projectDirectory, archive, preFlight, times);
     log.addLine({});
     Outcome::Final outcome;
     if (const auto *packed = std::get_if<Outcome::Packed>(&packing)) {
         ArchiveReport::writeSuccess(log, *packed, archive);
-        outcome = finish(session, paths, log, *packed, projectDirectory, archive, preFlight.additions);
+        outcome = finish(session, paths, log, *packed, projectDirectory, archive, preFlight.additions, times);
         clearScratchDirectory(paths);
     } else {
         outcome = std::get<Outcome::Failure>(packing);

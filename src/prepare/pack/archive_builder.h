@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pre_flight_result.h"
+#include "prepare/archive/job_times.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,8 +23,9 @@ QString archivePath(const QString &baseDirectory, const QString &sceneName, cons
 // outcome through the preparation log. The pre-flight's notes go into the log
 // box and file right after the start header (what the checks told the user),
 // its file notes after them into the file alone; its additions go to the
-// archive's top beside the project.
+// archive's top beside the project. Where its time went goes to `times` when given.
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
-                  const ApplicationProfile &profile, const PreFlight::Result &preFlight = {});
+                  const ApplicationProfile &profile, const PreFlight::Result &preFlight = {},
+                  JobTimes *times = nullptr);
 
 } // namespace ArchiveBuilder

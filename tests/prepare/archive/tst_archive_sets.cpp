@@ -59,6 +59,8 @@ private Q_SLOTS:
     void content();
     void smallContent_data();
     void smallContent();
+    void split_data();
+    void split();
 };
 
 void ArchiveSetsTest::listFileNames_data()
@@ -162,6 +164,53 @@ void ArchiveSetsTest::smallContent()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, random);
     QCOMPARE(Compressibility::looksRandom(bytes), random);
+}
+
+// A project's files split in the walk's order, whether one thread judges
+// them or several share them out: the stored set's order is the list file's,
+// and so the archive's.
+void ArchiveSetsTest::split_data()
+{
+    QTest::addColumn<int>("files");
+
+    QTest::newRow("one file") << 1;
+    QTest::newRow("fewer than a thread takes on") << 63;
+    QTest::newRow("enough for two threads") << 128;
+    QTest::newRow("many more than the processors") << 1500;
+}
+
+void ArchiveSetsTest::split()
+{
+    QFETCH(int, files);
+    QTemporaryDir directory;
+    QList<Platform::Files::TreeFile> tree;
+    QStringList expected;
+    qint64 storedBytes = 0;
+    qint64 compressedBytes = 0;
+    for (int i = 0; i < files; ++i) {
+        // Random of a few kilobytes (stored), scene text (compressed), random
+        // under the smallest judged size (compressed unread), random under a
+        // name no list file carries (compressed), random sampled (stored).
+        const int kind = (i * 7 + files) % 5;
+        const QByteArray bytes = kind == 1   ? sceneText(3000 + i)
+                                 : kind == 2 ? incompressible(500, quint32(i))
+                                             : incompressible(kind == 4 ? 4000 : 2000 + i, quint32(i));
+        const QString name =
+            QStringLiteral("d%1/%2%3.bin").arg(i % 7).arg(kind == 3 ? QStringLiteral("\t") : QString()).arg(i);
+        QVERIFY(QDir(directory.path()).mkpath(name.section(u'/', 0, 0)));
+        QVERIFY(writeFile(directory.path() + u'/' + name, bytes));
+        tree.append({name, bytes.size()});
+        if (kind == 0 || kind == 4) {
+            expected.append(name);
+            storedBytes += bytes.size();
+        } else {
+            compressedBytes += bytes.size();
+        }
+    }
+    const ArchiveSets sets = splitProject(directory.path(), tree);
+    QCOMPARE(sets.stored, expected);
+    QCOMPARE(sets.storedBytes, storedBytes);
+    QCOMPARE(sets.compressedBytes, compressedBytes);
 }
 
 QTEST_GUILESS_MAIN(ArchiveSetsTest)
