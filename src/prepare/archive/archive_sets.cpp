@@ -39,6 +39,12 @@ bool fitsListFile(QStringView relativePath)
 
 namespace {
 
+bool isStored(const QString &root, const Platform::Files::TreeFile &file)
+{
+    return fitsListFile(file.relativePath) &&
+           Compressibility::judgeFile(root + file.relativePath, file.size) == Compressibility::Verdict::Store;
+}
+
 // Whether each file is stored, in the order of `files`. Every file is judged
 // on its own by reading a sample of it, so the processors share the files out
 // (a project of many small files waits on this before 7za starts); the
@@ -52,12 +58,8 @@ std::vector<char> storedFlags(const QString &root, const QList<Platform::Files::
             const qsizetype first = next.fetch_add(filesPerTake);
             if (first >= files.size())
                 return;
-            for (qsizetype i = first; i < std::min(first + filesPerTake, files.size()); ++i) {
-                const Platform::Files::TreeFile &file = files.at(i);
-                stored[size_t(i)] =
-                    fitsListFile(file.relativePath) &&
-                    Compressibility::judgeFile(root + file.relativePath, file.size) == Compressibility::Verdict::Store;
-            }
+            for (qsizetype i = first; i < std::min(first + filesPerTake, files.size()); ++i)
+                stored[size_t(i)] = isStored(root, files.at(i)) ? 1 : 0;
         }
     };
     const qsizetype processors = qsizetype(std::max(1U, std::thread::hardware_concurrency()));
