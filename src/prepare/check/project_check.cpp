@@ -8,9 +8,10 @@
 #include "platform/window_system.h"
 #include "pre_flight.h"
 #include "prepare/pack/archive_builder.h"
+#include "prepare/scope/project_refusal.h"
+#include "prepare/scope/project_scope.h"
+#include "prepare/scope/scope_messages.h"
 #include "project_layout.h"
-#include "project_refusal.h"
-#include "project_scope.h"
 #include "scene_name.h"
 
 #include <QList>
@@ -61,7 +62,7 @@ QString chooseProjectDirectory(Session &session)
 // Tells the user what is wrong and shows the folder in question.
 void rejectProject(Session &session, const QString &text, const QString &folderToShow)
 {
-    Boxes::show(session.windows, {CheckMessages::invalidProjectTitle(session.applicationName()), text});
+    Boxes::show(session.windows, {ScopeMessages::invalidProjectTitle(session.applicationName()), text});
     session.opener.open(folderToShow);
 }
 

@@ -3,10 +3,10 @@
 #include "base/session.h"
 #include "base/text_helpers.h"
 #include "check_messages.h"
-#include "farm_name_length.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
+#include "prepare/scope/farm_name_length.h"
 #include "project_layout.h"
 
 namespace {

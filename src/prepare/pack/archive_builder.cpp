@@ -21,8 +21,8 @@
 #include "prepare/archive/compression_level.h"
 #include "prepare/archive/sevenzip_kind.h"
 #include "prepare/archive/sevenzip_switches.h"
-#include "prepare/check/farm_name_length.h"
-#include "prepare/check/project_scope.h"
+#include "prepare/scope/farm_name_length.h"
+#include "prepare/scope/project_scope.h"
 
 #include <QStringList>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "platform/process.h"
 #include "prepare/archive/archive_check.h"
 #include "prepare/archive/compression_level.h"
-#include "prepare/check/project_scope.h"
+#include "prepare/scope/project_scope.h"
 
 #include <QList>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "platform/desktop_opener.h"
 #include "platform/files.h"
 #include "preparation_log.h"
-#include "prepare/check/project_refusal.h"
 #include "prepare/plan/listed_lines.h"
+#include "prepare/scope/project_refusal.h"
 
 namespace Text = ArchiveMessages;
 namespace Outcome = ArchiveOutcome;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "archive_outcome.h"
-#include "prepare/check/project_scope.h"
 #include "prepare/plan/outside_files.h"
+#include "prepare/scope/project_scope.h"
 
 #include <QHash>
 #include <QSet>

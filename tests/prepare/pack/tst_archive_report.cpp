@@ -4,9 +4,9 @@
 // success and the archive folder.
 
 #include "archive_run.h"
-#include "prepare/check/project_refusal.h"
 #include "prepare/pack/archive_report.h"
 #include "prepare/pack/preparation_log.h"
+#include "prepare/scope/project_refusal.h"
 
 #include <QTest>
 

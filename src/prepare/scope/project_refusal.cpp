@@ -1,9 +1,10 @@
 #include "project_refusal.h"
 
+#include "base/boxes.h"
 #include "base/session.h"
-#include "check_messages.h"
 #include "platform/desktop_opener.h"
 #include "prepare/plan/listed_lines.h"
+#include "scope_messages.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -18,23 +19,23 @@ QString problemLine(const ProjectScope::Problem &problem)
 {
     switch (problem.kind) {
     case Kind::PointsNowhere:
-        return CheckMessages::linkPointsNowhere.toString().arg(problem.path);
+        return ScopeMessages::linkPointsNowhere.toString().arg(problem.path);
     case Kind::Loop:
-        return CheckMessages::linkLoops.toString().arg(problem.path);
+        return ScopeMessages::linkLoops.toString().arg(problem.path);
     case Kind::IntoBaseDirectory:
-        return CheckMessages::linkIntoBaseDirectory.toString().arg(problem.path);
+        return ScopeMessages::linkIntoBaseDirectory.toString().arg(problem.path);
     case Kind::ProgramFile:
-        return CheckMessages::hardLinkToProgramFile.toString().arg(problem.path);
+        return ScopeMessages::hardLinkToProgramFile.toString().arg(problem.path);
     case Kind::ReachedAgain:
-        return CheckMessages::linkReachesFolderAgain.toString().arg(problem.path, problem.firstPath, problem.folder);
+        return ScopeMessages::linkReachesFolderAgain.toString().arg(problem.path, problem.firstPath, problem.folder);
     case Kind::Pipe:
-        return CheckMessages::entryIsPipe.toString().arg(problem.path);
+        return ScopeMessages::entryIsPipe.toString().arg(problem.path);
     case Kind::Socket:
-        return CheckMessages::entryIsSocket.toString().arg(problem.path);
+        return ScopeMessages::entryIsSocket.toString().arg(problem.path);
     case Kind::Device:
-        return CheckMessages::entryIsDevice.toString().arg(problem.path);
+        return ScopeMessages::entryIsDevice.toString().arg(problem.path);
     case Kind::NameNotUtf8:
-        return CheckMessages::entryNameNotUtf8.toString().arg(problem.path);
+        return ScopeMessages::entryNameNotUtf8.toString().arg(problem.path);
     }
     return {};
 }
@@ -47,12 +48,12 @@ QString text(const QList<ProjectScope::Problem> &problems)
     for (const ProjectScope::Problem &problem : problems)
         lines.append(problemLine(problem));
     const bool linksOnly = std::all_of(problems.cbegin(), problems.cend(), ProjectScope::isLinkProblem);
-    const QStringView head = linksOnly ? CheckMessages::linkProblemsHead : CheckMessages::entryProblemsHead;
-    const QStringView tail = linksOnly ? CheckMessages::linkProblemsTail : CheckMessages::entryProblemsTail;
+    const QStringView head = linksOnly ? ScopeMessages::linkProblemsHead : ScopeMessages::entryProblemsHead;
+    const QStringView tail = linksOnly ? ScopeMessages::linkProblemsTail : ScopeMessages::entryProblemsTail;
     return (QStringList{head.toString()} +
             ListedLines::firstLines(
-                lines, CheckMessages::linkProblemsShown,
-                [](qsizetype more) { return CheckMessages::linkProblemsMore.toString().arg(more); }) +
+                lines, ScopeMessages::linkProblemsShown,
+                [](qsizetype more) { return ScopeMessages::linkProblemsMore.toString().arg(more); }) +
             QStringList{tail.toString()})
         .join(u'\n');
 }
@@ -62,7 +63,7 @@ QString text(const QList<ProjectScope::Problem> &problems)
 // pipe as an empty file.
 void show(Session &session, const QString &projectDirectory, const QList<ProjectScope::Problem> &problems)
 {
-    Boxes::show(session.windows, {CheckMessages::invalidProjectTitle(session.applicationName()), text(problems)});
+    Boxes::show(session.windows, {ScopeMessages::invalidProjectTitle(session.applicationName()), text(problems)});
     session.opener.open(projectDirectory);
 }
 
