@@ -9,10 +9,10 @@
 
 #include "platform/files.h"
 #include "platform/folder_writer.h"
+#include "prepare/disk/file_facts.h"
 #include "prepare/pack/archive_additions.h"
 #include "prepare/pack/lightwave_copies.h"
 #include "prepare/plan/outside_files.h"
-#include "prepare/trace/file_facts.h"
 
 #include <QByteArray>
 #include <QDir>

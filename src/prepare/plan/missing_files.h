@@ -2,8 +2,8 @@
 
 #include "missing_files_findings.h"
 #include "outside_files.h"
+#include "prepare/disk/file_facts.h"
 #include "prepare/lightwave/lightwave_trace.h"
-#include "prepare/trace/file_facts.h"
 
 #include <QList>
 #include <QString>

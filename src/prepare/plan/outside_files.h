@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prepare/trace/file_facts.h"
+#include "prepare/disk/file_facts.h"
 
 #include <QHash>
 #include <QList>

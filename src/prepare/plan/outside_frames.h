@@ -1,8 +1,8 @@
 #pragma once
 
 #include "outside_files.h"
+#include "prepare/disk/file_facts.h"
 #include "prepare/lightwave/image_sequence.h"
-#include "prepare/trace/file_facts.h"
 
 #include <QHash>
 #include <QList>

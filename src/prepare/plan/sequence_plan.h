@@ -4,8 +4,8 @@
 #include "missing_list.h"
 #include "outside_files.h"
 #include "outside_frames.h"
+#include "prepare/disk/file_facts.h"
 #include "prepare/lightwave/image_sequence.h"
-#include "prepare/trace/file_facts.h"
 
 #include <QSet>
 #include <QString>

@@ -2,7 +2,7 @@
 // real folders and links: never above the root, each link before the ".."
 // after it, the project decided on the resolved folder.
 
-#include "prepare/trace/written_paths.h"
+#include "prepare/disk/written_paths.h"
 #include "test_session.h"
 
 #include <QDir>
