@@ -1,10 +1,12 @@
 #include "base/session.h"
+#include "check_command.h"
 #include "platform/desktop_opener.h"
 #include "platform/qt_window_system.h"
 #include "program_context.h"
 #include "standard_actions.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -20,10 +22,27 @@ bool displayAvailable()
 #endif
 }
 
+// The check without a window needs no display, so no GUI application is made for it.
+int runCheckCommand(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    Platform::AppContext context = programContext();
+    context.locale = QLocale::system();
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    return CheckCommand::run(QCoreApplication::arguments(), context, out, err);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(QString::fromLocal8Bit(argv[index]));
+    if (CheckCommand::wanted(arguments))
+        return runCheckCommand(argc, argv);
+
     if (!displayAvailable()) {
         std::fputs("KORVObinder needs a graphical display, and none was found (DISPLAY is not set).\n"
                    "Start it from a desktop session, or without one under a virtual display:\n"

@@ -53,6 +53,12 @@ inline constexpr QStringView projectHoldsBaseDirectory =
     u"The project directory holds the KORVObinder directory (%1): its archive would take in the program's own "
     u"files and the archive being written. Please choose your project's own directory.";
 
+// The check without a window is handed a path that no chooser vouched for.
+inline QString folderNotReadable(const QString &folder)
+{
+    return u"The project directory " + folder + u" is not there, or cannot be read.";
+}
+
 // --- scene name --------------------------------------------------------------
 
 inline constexpr Message spacesReplaced{u"Error: unauthorized space(s) in scene name",

@@ -39,14 +39,26 @@ bool listingMayMatch(const QString &projectDirectory, QStringView pattern)
     return !Files::listDirectory(projectDirectory, pattern.toString(), entries) || !entries.isEmpty();
 }
 
+} // namespace
+
+namespace LightwaveRequirements {
+
 bool holdsPlugins(const QString &projectDirectory)
 {
     QList<Files::DirectoryEntry> entries;
     return Files::listDirectory(projectDirectory, pluginPattern.toString(), entries) && !entries.isEmpty();
 }
 
-// The plug-in configuration file that the version and bitness call for; the
-// text of the box to show when it is missing, or an empty text.
+QStringView misnamedRadiosity(const QString &projectDirectory, bool version10)
+{
+    // Version 10 and later want "radiosity"; 9.6 wants "radiositycache". Only
+    // the directory of the wrong name is looked for.
+    const QStringView wrongRadiosity = version10 ? radiosityCacheDirectory : radiosityDirectory;
+    if (Files::fileSize(projectDirectory + wrongRadiosity.toString()) != Files::IsDirectory)
+        return {};
+    return version10 ? CheckMessages::radiosityForVersion10 : CheckMessages::radiosityForVersion9;
+}
+
 QStringView missingConfiguration(const QString &projectDirectory, bool version10, bool bit64)
 {
     if (version10 && bit64) {
@@ -65,18 +77,12 @@ QStringView missingConfiguration(const QString &projectDirectory, bool version10
     return exists(projectDirectory, config9Bit32Name) ? QStringView() : CheckMessages::missingConfig9Bit32;
 }
 
-} // namespace
-
-namespace LightwaveRequirements {
-
 bool check(Session &session, const QString &projectDirectory)
 {
-    // Version 10 and later want "radiosity"; 9.6 wants "radiositycache". Only
-    // the directory of the wrong name is looked for.
     const bool version10 = Boxes::askYes(session.windows, CheckMessages::versionQuestion);
-    const QStringView wrongRadiosity = version10 ? radiosityCacheDirectory : radiosityDirectory;
-    if (Files::fileSize(projectDirectory + wrongRadiosity.toString()) == Files::IsDirectory) {
-        showError(session, version10 ? CheckMessages::radiosityForVersion10 : CheckMessages::radiosityForVersion9);
+    const QStringView radiosity = misnamedRadiosity(projectDirectory, version10);
+    if (!radiosity.isEmpty()) {
+        showError(session, radiosity);
         return false;
     }
 

@@ -2,8 +2,8 @@
 
 #include "base/session.h"
 #include "check_messages.h"
+#include "layout_refusals.h"
 #include "platform/desktop_opener.h"
-#include "platform/files.h"
 #include "platform/paths.h"
 #include "platform/window_system.h"
 #include "pre_flight.h"
@@ -15,18 +15,8 @@
 #include "scene_name.h"
 
 #include <QList>
-#include <QStringList>
-
-namespace Files = Platform::Files;
 
 namespace {
-
-struct SceneScan
-{
-    int count = 0;
-    // The entry counted last; used only when it is the one.
-    QString sceneName;
-};
 
 // The checklist opens on the first press of the run only, however that press ends.
 void openChecklistOnce(Session &session)
@@ -59,90 +49,13 @@ QString chooseProjectDirectory(Session &session)
     return directory;
 }
 
-// Tells the user what is wrong and shows the folder in question.
-void rejectProject(Session &session, const QString &text, const QString &folderToShow)
+// Tells the user what is wrong and shows the folder in question; false when it is.
+bool accepted(Session &session, const std::optional<LayoutRefusals::Refusal> &refusal)
 {
-    Boxes::show(session.windows, {ScopeMessages::invalidProjectTitle(session.applicationName()), text});
-    session.opener.open(folderToShow);
-}
-
-// Packing the program's own folder, or a project inside it, would pack the
-// archives being written, or lose the project's files to the scratch clean-up.
-bool placementIsValid(Session &session, const QString &projectDirectory)
-{
-    const QString &base = session.context.baseDirectory;
-    QStringView text;
-    switch (ProjectScope::placement(projectDirectory, base)) {
-    case ProjectScope::Placement::Apart:
+    if (!refusal)
         return true;
-    case ProjectScope::Placement::IsBaseDirectory:
-        text = CheckMessages::projectIsBaseDirectory;
-        break;
-    case ProjectScope::Placement::InsideBaseDirectory:
-        text = CheckMessages::projectInsideBaseDirectory;
-        break;
-    case ProjectScope::Placement::HoldsBaseDirectory:
-        text = CheckMessages::projectHoldsBaseDirectory;
-        break;
-    }
-    rejectProject(session, text.toString().arg(base), projectDirectory);
-    return false;
-}
-
-bool layoutIsValid(Session &session, const QString &projectDirectory)
-{
-    const ApplicationProfile *profile = session.application;
-    if (!profile)
-        return true;
-    if (profile->inScenesSubdirectory) {
-        QList<Files::DirectoryEntry> entries;
-        if (!Files::listDirectory(ProjectLayout::sceneFolder(projectDirectory, profile),
-                                  ProjectLayout::everyEntry.toString(), entries)) {
-            rejectProject(session, CheckMessages::noScenesSubdirectory.toString(), projectDirectory);
-            return false;
-        }
-    }
-    if (!profile->requiredFile.isEmpty() &&
-        Files::fileSize(projectDirectory + profile->requiredFile.toString()) == Files::Missing) {
-        rejectProject(session, CheckMessages::missingRequiredFile(profile->requiredFile), projectDirectory);
-        return false;
-    }
-    return true;
-}
-
-// The top level of the scene folder only; directories never count, nor do
-// the referenced scenes of an application that keeps them beside the main one.
-SceneScan scanScenes(const QString &sceneFolder, const ApplicationProfile *profile)
-{
-    SceneScan scan;
-    if (!profile)
-        return scan;
-    // A folder that cannot be listed holds no scene, which the count reports.
-    QList<Files::DirectoryEntry> entries;
-    (void)Files::listDirectory(sceneFolder, profile->scenePattern.toString(), entries);
-    const QStringView references = profile->ignoredScenePrefix;
-    for (const Files::DirectoryEntry &entry : std::as_const(entries)) {
-        if (entry.isDirectory)
-            continue;
-        if (!references.isEmpty() && entry.name.startsWith(references))
-            continue;
-        ++scan.count;
-        scan.sceneName = entry.name;
-    }
-    return scan;
-}
-
-bool sceneCountIsValid(Session &session, const SceneScan &scan, const QString &sceneFolder)
-{
-    if (scan.count == 1)
-        return true;
-    const ApplicationProfile *profile = session.application;
-    const QStringView extension = profile ? profile->sceneExtension : QStringView();
-    const bool inScenes = profile && profile->inScenesSubdirectory;
-    rejectProject(session,
-                  scan.count == 0 ? CheckMessages::noScene(extension, inScenes)
-                                  : CheckMessages::severalScenes(extension, inScenes),
-                  sceneFolder);
+    Boxes::show(session.windows, {ScopeMessages::invalidProjectTitle(session.applicationName()), refusal->text});
+    session.opener.open(refusal->folder);
     return false;
 }
 
@@ -183,13 +96,14 @@ void prepareProject(Session &session)
         return;
 
     const QString projectDirectory = chooseProjectDirectory(session);
-    if (projectDirectory.isEmpty() || !placementIsValid(session, projectDirectory) ||
-        !layoutIsValid(session, projectDirectory))
+    if (projectDirectory.isEmpty() ||
+        !accepted(session, LayoutRefusals::placement(projectDirectory, session.context.baseDirectory)) ||
+        !accepted(session, LayoutRefusals::layout(projectDirectory, session.application)))
         return;
 
     const QString sceneFolder = ProjectLayout::sceneFolder(projectDirectory, session.application);
-    const SceneScan scan = scanScenes(sceneFolder, session.application);
-    if (!sceneCountIsValid(session, scan, sceneFolder))
+    const LayoutRefusals::SceneScan scan = LayoutRefusals::scanScenes(sceneFolder, session.application);
+    if (!accepted(session, LayoutRefusals::sceneCount(scan, sceneFolder, session.application)))
         return;
     const ProjectScope::ProjectDescription description =
         ProjectScope::describe(projectDirectory, session.context.baseDirectory);

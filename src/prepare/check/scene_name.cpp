@@ -54,47 +54,48 @@ QString shortened(const QString &name, QStringView extension)
     return leftWithoutSplitPair(name, FarmName::maximumBaseLength) + extension.toString().toLower();
 }
 
+QList<Rename> renames(const QString &sceneName, const ApplicationProfile &profile)
+{
+    QList<Rename> steps;
+    QString name = sceneName;
+    const auto step = [&steps, &name](const QString &newName, Reason reason) {
+        steps.append({name, newName, reason});
+        name = newName;
+    };
+    if (!profile.removedSceneText.isEmpty()) {
+        const QString newName = withoutText(name, profile.removedSceneText);
+        if (newName != name)
+            step(newName, Reason::ApplicationText);
+    }
+    if (name.contains(u' '))
+        step(withUnderscores(name), Reason::Blanks);
+    if (name.count(u'.') > 1)
+        step(withoutExtraDots(name, profile.sceneExtension), Reason::ExtraDots);
+    // The archive's name, cut to the same length, is the same from the long
+    // name as from the short one.
+    const QString shortName = shortened(name, profile.sceneExtension);
+    if (!shortName.isEmpty())
+        step(shortName, Reason::TooLong);
+    return steps;
+}
+
 bool normalise(Session &session, const QString &projectDirectory, const ApplicationProfile &profile, QString &sceneName)
 {
     const QString prefix = ProjectLayout::sceneFolderPrefix(projectDirectory, profile);
-
-    // Text an application adds to the name of its own accord (Terragen's " (gathered)").
-    if (!profile.removedSceneText.isEmpty()) {
-        const QString newName = withoutText(sceneName, profile.removedSceneText);
-        if (newName != sceneName) {
-            if (!renameScene(session, prefix, sceneName, newName))
-                return false;
-            sceneName = newName;
-        }
-    }
-
-    // These two renames inform: the file has its new name before the box shows.
-    if (sceneName.contains(u' ')) {
-        const QString newName = withUnderscores(sceneName);
-        if (!renameScene(session, prefix, sceneName, newName))
+    for (const Rename &rename : renames(sceneName, profile)) {
+        // The shortening asks first; the renames of blanks and dots inform,
+        // the file having its new name before the box shows.
+        if (rename.reason == Reason::TooLong &&
+            !Boxes::askYes(session.windows,
+                           {CheckMessages::nameTooLongTitle, CheckMessages::nameTooLongText(rename.to)}))
             return false;
-        sceneName = newName;
-        Boxes::show(session.windows, CheckMessages::spacesReplaced);
-    }
-
-    if (sceneName.count(u'.') > 1) {
-        const QString newName = withoutExtraDots(sceneName, profile.sceneExtension);
-        if (!renameScene(session, prefix, sceneName, newName))
+        if (!renameScene(session, prefix, rename.from, rename.to))
             return false;
-        sceneName = newName;
-        Boxes::show(session.windows, CheckMessages::extraDotsReplaced);
-    }
-
-    // The shortening asks first. The archive's name, cut to the same length,
-    // is the same from the long name as from the short one.
-    const QString shortName = shortened(sceneName, profile.sceneExtension);
-    if (!shortName.isEmpty()) {
-        if (!Boxes::askYes(session.windows,
-                           {CheckMessages::nameTooLongTitle, CheckMessages::nameTooLongText(shortName)}))
-            return false;
-        if (!renameScene(session, prefix, sceneName, shortName))
-            return false;
-        sceneName = shortName;
+        sceneName = rename.to;
+        if (rename.reason == Reason::Blanks)
+            Boxes::show(session.windows, CheckMessages::spacesReplaced);
+        else if (rename.reason == Reason::ExtraDots)
+            Boxes::show(session.windows, CheckMessages::extraDotsReplaced);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +22,30 @@ QString withoutExtraDots(const QString &name, QStringView extension);
 // The first characters of the name followed by `extension` when the base is too
 // long (never half of a surrogate pair at the cut); empty when it is short enough.
 QString shortened(const QString &name, QStringView extension);
+
+// Why a scene is renamed, in the order the renames are made.
+enum class Reason
+{
+    // Text its application adds of its own accord (Terragen's " (gathered)").
+    ApplicationText,
+    Blanks,
+    ExtraDots,
+    // Asked before it is made.
+    TooLong,
+};
+
+struct Rename
+{
+    QString from;
+    QString to;
+    Reason reason = Reason::Blanks;
+
+    friend bool operator==(const Rename &, const Rename &) = default;
+};
+
+// The renames the name needs, each from the name the one before leaves; none
+// when the farm takes it as it is.
+QList<Rename> renames(const QString &sceneName, const ApplicationProfile &profile);
 
 // Renames the scene file in its folder step by step and tells the user what was
 // done; the shortening asks first. `sceneName` follows every rename: afterwards

@@ -25,18 +25,24 @@ QString megabytes(qint64 bytes, const QLocale &locale)
 // Asks whether copies of the files outside the project go into the archive.
 bool askForOutsideFiles(Session &session, const OutsideFiles::Additions &additions)
 {
+    const QStringList text =
+        outsideFilesLines(additions, session.context.locale) + QStringList{OutsideFilesMessages::question.toString()};
+    return Boxes::askYes(session.windows, {OutsideFilesMessages::title, text.join(u'\n')});
+}
+
+} // namespace
+
+QStringList outsideFilesLines(const OutsideFiles::Additions &additions, const QLocale &locale)
+{
     namespace Outside = OutsideFilesMessages;
     QStringList lines;
     for (const OutsideFiles::AddedFile &file : additions.files)
         lines.append(Text::namedIn(file.written, file.namedIn));
     lines = ListedLines::firstLines(lines, listedAtMost, Text::andMore);
-    const QStringList text = QStringList{Outside::head.toString()} + lines +
-                             QStringList{Outside::totalSize(megabytes(additions.totalSize(), session.context.locale)),
-                                         Outside::question.toString()};
-    return Boxes::askYes(session.windows, {Outside::title, text.join(u'\n')});
+    return QStringList{Outside::head.toString()} + lines +
+           QStringList{Outside::totalSize(megabytes(additions.totalSize(), locale))};
 }
 
-// What the log shows of the additions: each file with its name in the archive, each rewritten copy.
 QStringList additionLines(const OutsideFiles::Additions &additions)
 {
     namespace Outside = OutsideFilesMessages;
@@ -49,8 +55,6 @@ QStringList additionLines(const OutsideFiles::Additions &additions)
     lines.append(QString());
     return lines;
 }
-
-} // namespace
 
 bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &facts, LogNotes &notes,
              OutsideFiles::Additions &additions)

@@ -3,6 +3,7 @@
 #include "missing_files.h"
 #include "outside_files.h"
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,14 @@ struct LogNotes
     QStringList lines;
     QStringList fileLines;
 };
+
+// The box's lines about the files outside the project, before its question:
+// the first files and where each is named, their total size.
+QStringList outsideFilesLines(const OutsideFiles::Additions &additions, const QLocale &locale);
+
+// What the log shows of the additions: each file with its name in the archive,
+// each rewritten copy, then an empty line.
+QStringList additionLines(const OutsideFiles::Additions &additions);
 
 // Plans the traced project, the disk asked through `facts`. First asks
 // whether copies of the files found outside the project go into the archive

@@ -55,24 +55,55 @@ QString resolutionLine(const RenderSettings::FrameSize &size)
 
 } // namespace
 
-QStringList judge(const RenderSettings::Settings &settings)
+QList<Problem> problems(const RenderSettings::Settings &settings)
 {
     if (settings.cameras.isEmpty())
         return {};
-    QStringList problems;
+    QList<Problem> found;
     if (!savesSomething(settings))
-        problems.append(Text::nothingSaved.toString());
+        found.append({Problem::Kind::NothingSaved});
     if (settings.range == RenderSettings::Range::FirstToLast) {
-        if (settings.lastFrame < settings.firstFrame)
-            problems.append(Text::lastBeforeFirst(settings.firstFrame, settings.lastFrame));
+        if (settings.lastFrame < settings.firstFrame) {
+            found.append({.kind = Problem::Kind::LastBeforeFirst,
+                          .firstFrame = settings.firstFrame,
+                          .lastFrame = settings.lastFrame});
+        }
         if (settings.frameStep < 1)
-            problems.append(Text::stepBelowOne(settings.frameStep));
+            found.append({.kind = Problem::Kind::StepBelowOne, .frameStep = settings.frameStep});
     } else if (settings.range == RenderSettings::Range::Arbitrary && arbitraryCount(settings) == 0) {
-        problems.append(Text::arbitraryEmpty(settings.arbitrary));
+        found.append({.kind = Problem::Kind::ArbitraryEmpty, .arbitrary = settings.arbitrary});
     }
-    if (!settings.renderingCamera())
-        problems.append(Text::noCamera(settings.currentCamera, settings.cameras.size()));
-    return problems;
+    if (!settings.renderingCamera()) {
+        found.append({.kind = Problem::Kind::NoCamera,
+                      .currentCamera = settings.currentCamera,
+                      .cameras = settings.cameras.size()});
+    }
+    return found;
+}
+
+QString line(const Problem &problem)
+{
+    switch (problem.kind) {
+    case Problem::Kind::NothingSaved:
+        return Text::nothingSaved.toString();
+    case Problem::Kind::LastBeforeFirst:
+        return Text::lastBeforeFirst(problem.firstFrame, problem.lastFrame);
+    case Problem::Kind::StepBelowOne:
+        return Text::stepBelowOne(problem.frameStep);
+    case Problem::Kind::ArbitraryEmpty:
+        return Text::arbitraryEmpty(problem.arbitrary);
+    case Problem::Kind::NoCamera:
+        return Text::noCamera(problem.currentCamera, problem.cameras);
+    }
+    return {};
+}
+
+QStringList judge(const RenderSettings::Settings &settings)
+{
+    QStringList lines;
+    for (const Problem &problem : problems(settings))
+        lines.append(line(problem));
+    return lines;
 }
 
 QStringList summary(const RenderSettings::Settings &settings)
