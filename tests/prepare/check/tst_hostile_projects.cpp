@@ -8,11 +8,10 @@
 // outside it byte for byte before and after the press.
 
 #include "archive_run.h"
+#include "laid_entries.h"
 #include "preparation_script.h"
 #include "prepare/check/project_check.h"
-#include "special_entries.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -30,27 +29,6 @@ const QString scene = QStringLiteral("scenes/shot.lws");
 const QString smile = QStringLiteral("\U0001F600");
 const QString nineteen = QStringLiteral("abcdefghijklmnopqrs");
 
-// Stand-ins that only exist once a test runs: the base directory, the folder
-// that holds it and the scratch folder, a folder of shared files outside the
-// project, and the project directory (without its trailing "/").
-struct Places
-{
-    QString base;
-    QString root;
-    QString outside;
-    QString scratch;
-    QString project;
-
-    QString resolve(QString text) const
-    {
-        return text.replace(QStringLiteral("{base}"), base)
-            .replace(QStringLiteral("{root}"), root)
-            .replace(QStringLiteral("{outside}"), outside)
-            .replace(QStringLiteral("{scratch}"), scratch)
-            .replace(QStringLiteral("{project}"), project);
-    }
-};
-
 // The places of a test session: the project folder is set by the caller.
 Places placesOf(const TestSession &ts)
 {
@@ -62,63 +40,6 @@ void expectVersionQuestion(TestSession &ts)
     ts.windows.expectMessage(QStringLiteral("Lightwave version"),
                              QStringLiteral("Is it a Lightwave 10, 11, 2015 or 2018 project?"), Buttons::YesNo,
                              Answer::Yes);
-}
-
-// Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
-// "name => target" a hard link, "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
-// name holds a byte that is no UTF-8, anything else a file holding its own
-// name, so that every file's bytes tell where they came from. Relative names
-// lie in the project directory.
-bool lay(const Places &places, const QStringList &layout)
-{
-    for (const QString &raw : layout) {
-        const QString entry = places.resolve(raw);
-        const QString name = entry.section(QStringLiteral(" -> "), 0, 0).section(QStringLiteral(" => "), 0, 0);
-        const QString path = name.startsWith(u'/') ? name : places.project + u'/' + name;
-        QDir().mkpath(QFileInfo(path).path());
-        bool made = false;
-        if (entry.endsWith(u'|'))
-            made = SpecialEntries::makePipe(path.chopped(1));
-        else if (entry.endsWith(u'='))
-            made = SpecialEntries::makeSocket(path.chopped(1));
-        else if (entry.contains(QStringLiteral("\\xff")))
-            made = SpecialEntries::makeFileWithByteName(path);
-        else if (entry.contains(QStringLiteral(" -> ")))
-            made = QFile::link(entry.section(QStringLiteral(" -> "), 1), path);
-        else if (entry.contains(QStringLiteral(" => ")))
-            made = ::link(QFile::encodeName(entry.section(QStringLiteral(" => "), 1)).constData(),
-                          QFile::encodeName(path).constData()) == 0;
-        else if (entry.endsWith(u'/'))
-            made = QDir().mkpath(path);
-        else
-            made = writeFile(path, raw.toUtf8());
-        if (!made)
-            return false;
-    }
-    return true;
-}
-
-// Everything below `directory` as it lies on disk, links not followed: each
-// path with "folder", "link to <target>" or its bytes.
-QMap<QString, QByteArray> snapshot(const QString &directory)
-{
-    QMap<QString, QByteArray> entries;
-    QDirIterator it(directory, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = path.mid(directory.size() + 1);
-        if (info.isSymLink())
-            entries.insert(name, "link to " + QFile::encodeName(info.symLinkTarget()));
-        else if (info.isDir())
-            entries.insert(name, "folder");
-        else if (!info.isFile())
-            entries.insert(name, "neither file nor folder");
-        else
-            entries.insert(name, readFile(path));
-    }
-    return entries;
 }
 
 ExpectedBox refused(const QString &text)

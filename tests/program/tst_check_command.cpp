@@ -1,0 +1,368 @@
+#include "check_command.h"
+#include "laid_entries.h"
+#include "lightwave_fixtures.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+using ByteMap = QMap<QString, QByteArray>;
+
+// `KORVObinder --check`: the checks of "Prepare project" without a window, on
+// real projects in a temporary folder, and the real program started without a
+// display. Whatever the project holds, nothing on the disk changes: the folder
+// that holds the project, the base directory and the files outside is the
+// same, byte for byte, before and after.
+class TestCheckCommand : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void check_data();
+    void check();
+    void usage_data();
+    void usage();
+    void realProgramWithoutDisplay_data();
+    void realProgramWithoutDisplay();
+};
+
+namespace {
+
+const QString example = QStringLiteral(KORVO_EXAMPLES_DIRECTORY "/lightwave_project");
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    for (const QString &name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!copyTree(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    return true;
+}
+
+// A project in a temporary folder: the example project or an empty folder,
+// then the entries laid out (see lay()), the files written and the entries removed.
+struct Fixture
+{
+    TestSession ts;
+    Places places;
+
+    Fixture()
+        : places(placesOf(ts))
+    {
+        places.project = ts.scratch() + QStringLiteral("/project");
+    }
+
+    static Places placesOf(const TestSession &session)
+    {
+        return {session.base(),
+                QFileInfo(session.base()).path(),
+                session.scratch() + QStringLiteral("/outside"),
+                session.scratch(),
+                {}};
+    }
+
+    bool build(bool fromExample, const QStringList &layout, const ByteMap &written, const QStringList &removed)
+    {
+        if (!QDir().mkpath(places.project) || !QDir().mkpath(places.outside) || !QDir().mkpath(places.base))
+            return false;
+        if (fromExample && !copyTree(example, places.project))
+            return false;
+        if (!lay(places, layout))
+            return false;
+        for (auto it = written.cbegin(); it != written.cend(); ++it) {
+            const QString path = places.resolve(it.key());
+            if (!QDir().mkpath(QFileInfo(path).path()) ||
+                !writeFile(path, places.resolve(QString::fromUtf8(it.value())).toUtf8()))
+                return false;
+        }
+        for (const QString &entry : removed) {
+            const QString path = places.project + u'/' + entry;
+            if (!(QFileInfo(path).isDir() ? QDir(path).removeRecursively() : QFile::remove(path)))
+                return false;
+        }
+        return true;
+    }
+
+    QStringList arguments(const QStringList &options) const
+    {
+        QStringList resolved{QStringLiteral("KORVObinder")};
+        for (const QString &option : options)
+            resolved.append(places.resolve(option));
+        return resolved;
+    }
+
+    // The command run in this process, against the fixture's base directory.
+    int run(const QStringList &options, QString &out, QString &err) const
+    {
+        QTextStream outStream(&out);
+        QTextStream errStream(&err);
+        return CheckCommand::run(arguments(options), ts.session->context, outStream, errStream);
+    }
+};
+
+QByteArray scene(const QList<QByteArray> &objects, const QList<QByteArray> &lines = {})
+{
+    return LightwaveFixture::scene(objects, lines);
+}
+
+} // namespace
+
+void TestCheckCommand::check_data()
+{
+    QTest::addColumn<bool>("fromExample");
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<ByteMap>("written");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("lines");
+
+    const QStringList check{QStringLiteral("--check"), QStringLiteral("{project}")};
+    const QString refused = QStringLiteral("The project would be refused:");
+    const QString invalid = QStringLiteral("Error: not a valid Lightwave project!");
+    const QString error = QStringLiteral("KORVObinder error");
+
+    QTest::newRow("the example project")
+        << true << QStringList{} << ByteMap{} << QStringList{} << check << 0
+        << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Scene: crate_turntable.lws"),
+                       QStringLiteral("Nothing to report: the project would be packed as it is.")};
+    QTest::newRow("a missing file")
+        << true << QStringList{} << ByteMap{} << QStringList{QStringLiteral("images/crate_bump.tga")} << check << 1
+        << QStringList{QStringLiteral("Missing files"),
+                       QStringLiteral("   images/crate_bump.tga (named in objects/crate.lwo)"),
+                       QStringLiteral("The window would ask about or tell of the findings above before packing.")};
+    QTest::newRow("a scene with blanks and dots")
+        << true << QStringList{QStringLiteral("scenes/crate turn.v2.lws => {project}/scenes/crate_turntable.lws")}
+        << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 1
+        << QStringList{QStringLiteral("Scene: crate turn.v2.lws"),
+                       QStringLiteral("Error: unauthorized space(s) in scene name"),
+                       QStringLiteral("   'crate turn.v2.lws' would be renamed to 'crate_turn.v2.lws'"),
+                       QStringLiteral("Error: extra dots in scene name"),
+                       QStringLiteral("   'crate_turn.v2.lws' would be renamed to 'crate_turn_v2.lws'")};
+    QTest::newRow("a project without scenes")
+        << true << QStringList{} << ByteMap{} << QStringList{QStringLiteral("scenes")} << check << 2
+        << QStringList{refused, invalid,
+                       QStringLiteral("There is no 'scenes' subdirectory in your project directory!")};
+    QTest::newRow("a folder that is not there")
+        << false << QStringList{} << ByteMap{} << QStringList{}
+        << QStringList{QStringLiteral("--check"), QStringLiteral("{scratch}/elsewhere")} << 2
+        << QStringList{refused, invalid,
+                       QStringLiteral("The project directory {scratch}/elsewhere is not there, or cannot be read.")};
+    QTest::newRow("two scenes")
+        << true << QStringList{QStringLiteral("scenes/other.lws")} << ByteMap{} << QStringList{} << check << 2
+        << QStringList{refused, QStringLiteral("There are several .lws scenes in the 'scenes' subdirectory!")};
+    QTest::newRow("the new name already taken")
+        << true
+        << QStringList{QStringLiteral("scenes/my shot.lws => {project}/scenes/crate_turntable.lws"),
+                       QStringLiteral("scenes/my_shot.lws/")}
+        << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 2
+        << QStringList{refused, error,
+                       QStringLiteral("The scene file 'my shot.lws' cannot be renamed to 'my_shot.lws': a file or "
+                                      "folder of that name already exists in {project}/scenes.")};
+    QTest::newRow("radiosity named for 9.6")
+        << true << QStringList{QStringLiteral("radiositycache/")} << ByteMap{} << QStringList{} << check << 2
+        << QStringList{refused, error,
+                       QStringLiteral("The radiosity directory must be called 'radiosity' with Lightwave version >= "
+                                      "10, please correct it.")};
+    QTest::newRow("a 9.6 project, radiosity named for 10")
+        << true << QStringList{QStringLiteral("radiosity/")} << ByteMap{} << QStringList{}
+        << check + QStringList{QStringLiteral("--lightwave-9")} << 2
+        << QStringList{refused, QStringLiteral("The radiosity directory must be called 'radiositycache' with "
+                                               "Lightwave 9.6, please correct it.")};
+    QTest::newRow("32-bit plug-ins without their configuration")
+        << true << QStringList{} << ByteMap{} << QStringList{} << check + QStringList{QStringLiteral("--32-bit")} << 2
+        << QStringList{refused, QStringLiteral("The LWEXT10.CFG or LWEXT11.CFG file is needed in your project "
+                                               "directory.")};
+    QTest::newRow("a 9.6 project's 32-bit configuration")
+        << true << QStringList{QStringLiteral("LWEXT9.CFG")} << ByteMap{} << QStringList{}
+        << check + QStringList{QStringLiteral("--lightwave-9"), QStringLiteral("--32-bit")} << 0
+        << QStringList{QStringLiteral("Nothing to report: the project would be packed as it is.")};
+
+    const ByteMap outsideObject{{QStringLiteral("{project}/scenes/shot.lws"), scene({"{outside}/crate.lwo"})},
+                                {QStringLiteral("{outside}/crate.lwo"), LightwaveFixture::objectWithStills({})}};
+    QTest::newRow("an object outside the project")
+        << false << QStringList{} << outsideObject << QStringList{} << check << 1
+        << QStringList{QStringLiteral("Files outside the project"),
+                       QStringLiteral("{outside}/crate.lwo (named in scenes/shot.lws)"),
+                       QStringLiteral("Copies of files outside the project added to the archive:"),
+                       QStringLiteral("   {outside}/crate.lwo as KORVObinder_outside_files/")};
+    QTest::newRow("an object outside the project, left there")
+        << false << QStringList{} << outsideObject << QStringList{}
+        << check + QStringList{QStringLiteral("--leave-outside-files")} << 1
+        << QStringList{QStringLiteral("Missing files"),
+                       QStringLiteral("   {outside}/crate.lwo (named in scenes/shot.lws)")};
+    QTest::newRow("a scene that saves nothing")
+        << false << QStringList{}
+        << ByteMap{{QStringLiteral("{project}/scenes/shot.lws"),
+                    "LWSC\n5\n\nFirstFrame 1\nLastFrame 60\n\nAddCamera 30000000\nCameraName Camera\n"}}
+        << QStringList{} << check << 1
+        << QStringList{QStringLiteral("Render settings"),
+                       QStringLiteral("Nothing is saved: the scene saves no RGB images, no alpha images and no "
+                                      "animation, and uses no image filter that could save them.")};
+
+    QTest::newRow("a named pipe") << true << QStringList{QStringLiteral("images/feed|")} << ByteMap{} << QStringList{}
+                                  << check << 2
+                                  << QStringList{refused, QStringLiteral("images/feed: a named pipe, not a file")};
+    QTest::newRow("a link that points nowhere")
+        << true << QStringList{QStringLiteral("images/old.png -> {scratch}/gone.png")} << ByteMap{} << QStringList{}
+        << check << 2 << QStringList{refused, QStringLiteral("images/old.png: points nowhere")};
+    QTest::newRow("a hard link to the settings")
+        << true
+        << QStringList{QStringLiteral("{base}/KORVObinder.ini"),
+                       QStringLiteral("images/notes.txt => {base}/KORVObinder.ini")}
+        << ByteMap{} << QStringList{} << check << 2
+        << QStringList{refused,
+                       QStringLiteral("images/notes.txt: a hard link to one of the KORVObinder directory's own files")};
+    QTest::newRow("a project inside the base directory")
+        << false << QStringList{QStringLiteral("{base}/shot/scenes/shot.lws")} << ByteMap{} << QStringList{}
+        << QStringList{QStringLiteral("--check"), QStringLiteral("{base}/shot")} << 2
+        << QStringList{refused, QStringLiteral("The project directory lies inside the KORVObinder directory")};
+    QTest::newRow("a name with an emoji and a leading dash")
+        << true << QStringList{QStringLiteral("scenes/-\U0001F600 crate.lws => {project}/scenes/crate_turntable.lws")}
+        << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 1
+        << QStringList{QStringLiteral("Scene: -\U0001F600 crate.lws"),
+                       QStringLiteral("   '-\U0001F600 crate.lws' would be renamed to '-\U0001F600_crate.lws'")};
+}
+
+void TestCheckCommand::check()
+{
+    QFETCH(bool, fromExample);
+    QFETCH(QStringList, layout);
+    QFETCH(ByteMap, written);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QStringList, lines);
+
+    Fixture fixture;
+    QVERIFY(fixture.build(fromExample, layout, written, removed));
+    const ByteMap before = snapshot(fixture.places.root);
+
+    QString out;
+    QString err;
+    QCOMPARE(fixture.run(options, out, err), status);
+    QCOMPARE(err, QString());
+    qsizetype from = 0;
+    for (const QString &line : lines) {
+        const qsizetype at = out.indexOf(fixture.places.resolve(line), from);
+        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" not in order in:\n") + out));
+        from = at + line.size();
+    }
+    QCOMPARE(snapshot(fixture.places.root), before);
+
+    // The JSON of the same check: one object, its verdict the status's.
+    QString json;
+    QCOMPARE(fixture.run(options + QStringList{QStringLiteral("--json")}, json, err), status);
+    QJsonParseError parsed;
+    const QJsonObject object = QJsonDocument::fromJson(json.toUtf8(), &parsed).object();
+    QCOMPARE(parsed.error, QJsonParseError::NoError);
+    static const QStringList verdicts{QStringLiteral("ready"), QStringLiteral("findings"), QStringLiteral("refused")};
+    QCOMPARE(object.value(QStringLiteral("verdict")).toString(), verdicts.at(status));
+    for (const char *key : {"refused", "renamed", "missing", "outside", "render", "tiles"})
+        QVERIFY2(object.contains(QLatin1String(key)), key);
+    QCOMPARE(snapshot(fixture.places.root), before);
+}
+
+void TestCheckCommand::usage_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    const QString tryHelp = QStringLiteral("\nTry 'KORVObinder --help'.\n");
+    QTest::newRow("the version") << QStringList{QStringLiteral("--version")} << 0 << QStringLiteral("KORVObinder 1.6\n")
+                                 << QString();
+    QTest::newRow("an unknown option") << QStringList{QStringLiteral("--chek"), QStringLiteral("{project}")} << 64
+                                       << QString() << QStringLiteral("KORVObinder: Unknown option 'chek'.") + tryHelp;
+    QTest::newRow("--check without a folder")
+        << QStringList{QStringLiteral("--check")} << 64 << QString()
+        << QStringLiteral("KORVObinder: Missing value after '--check'.") + tryHelp;
+    QTest::newRow("--json alone") << QStringList{QStringLiteral("--json")} << 64 << QString()
+                                  << QStringLiteral("KORVObinder: Nothing to do: give --check and the project "
+                                                    "directory.") +
+                                         tryHelp;
+    QTest::newRow("a second folder") << QStringList{QStringLiteral("--check"), QStringLiteral("{project}"),
+                                                    QStringLiteral("{project}")}
+                                     << 64 << QString()
+                                     << QStringLiteral("KORVObinder: Unexpected argument '{project}'.") + tryHelp;
+    QTest::newRow("two checks") << QStringList{QStringLiteral("--check"), QStringLiteral("{project}"),
+                                               QStringLiteral("--check"), QStringLiteral("{project}")}
+                                << 64 << QString()
+                                << QStringLiteral("KORVObinder: --check takes one project directory.") + tryHelp;
+}
+
+void TestCheckCommand::usage()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {}, {}, {}));
+    const ByteMap before = snapshot(fixture.places.root);
+    QString printed;
+    QString complaint;
+    QCOMPARE(fixture.run(options, printed, complaint), status);
+    QCOMPARE(printed, fixture.places.resolve(out));
+    QCOMPARE(complaint, fixture.places.resolve(err));
+    QCOMPARE(snapshot(fixture.places.root), before);
+}
+
+// The real program: no display, no GUI application object, the statuses and
+// words of the command; its base directory, wherever this build puts it, and
+// the project are left as they were.
+void TestCheckCommand::realProgramWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("printed");
+
+    QTest::newRow("the example project") << QStringList{QStringLiteral("--check"), QStringLiteral("{project}")} << 0
+                                         << QStringLiteral("Nothing to report: the project would be packed as it is.");
+    QTest::newRow("a folder that is not there")
+        << QStringList{QStringLiteral("--check"), QStringLiteral("{scratch}/elsewhere")} << 2
+        << QStringLiteral("The project would be refused:");
+    QTest::newRow("the help") << QStringList{QStringLiteral("--help")} << 0
+                              << QStringLiteral("Usage: KORVObinder --check <directory> [options]");
+    QTest::newRow("a usage error") << QStringList{QStringLiteral("--check")} << 64
+                                   << QStringLiteral("Missing value after '--check'.");
+}
+
+void TestCheckCommand::realProgramWithoutDisplay()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+    QFETCH(QString, printed);
+
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {}, {}, {}));
+    const ByteMap before = snapshot(fixture.places.root);
+    const QString installedBase = QStringLiteral(KORVO_BASE_DIRECTORY);
+    const ByteMap baseBefore = snapshot(installedBase);
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KORVO_PROGRAM), fixture.arguments(options).mid(1));
+    QVERIFY(program.waitForFinished(60000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString output = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+    QVERIFY2(output.contains(fixture.places.resolve(printed)), qPrintable(output));
+    QCOMPARE(snapshot(fixture.places.root), before);
+    QCOMPARE(snapshot(installedBase), baseBefore);
+}
+
+QTEST_GUILESS_MAIN(TestCheckCommand)
+#include "tst_check_command.moc"
