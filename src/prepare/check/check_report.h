@@ -1,8 +1,7 @@
 #pragma once
 
-#include "prepare/plan/missing_files_findings.h"
 #include "prepare/plan/outside_files.h"
-#include "prepare/plan/render_problems.h"
+#include "prepare/plan/pre_flight_findings.h"
 #include "prepare/scope/project_scope.h"
 #include "scene_name.h"
 
@@ -59,18 +58,15 @@ struct CheckReport
     QList<SceneName::Rename> renames;
     // Copies of files outside the project the archive would receive.
     OutsideFiles::Additions outside;
-    MissingFiles::Findings missing;
-    QList<RenderProblems::Problem> render;
-    // The scene's render settings, as the box sums them up; only with `render`.
-    QStringList renderSummary;
-    // Tiles absent from UDIM sets: only the log names them.
-    MissingFiles::Findings tiles;
+    // The missing files, the render problems and the absent tiles; the last
+    // are told by no box, only the log names them.
+    PreFlightFindings found;
 
     Verdict verdict() const
     {
         if (refused)
             return Verdict::Refused;
-        if (!renames.isEmpty() || !outside.isEmpty() || missing.total > 0 || !render.isEmpty())
+        if (!renames.isEmpty() || !outside.isEmpty() || found.missing.total > 0 || !found.render.isEmpty())
             return Verdict::Findings;
         return Verdict::Ready;
     }

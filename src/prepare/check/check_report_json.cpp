@@ -126,18 +126,18 @@ QJsonObject renderProblem(const RenderProblems::Problem &problem)
 QJsonObject object(const CheckReport &report)
 {
     QJsonArray render;
-    for (const RenderProblems::Problem &problem : report.render)
+    for (const RenderProblems::Problem &problem : report.found.render)
         render.append(renderProblem(problem));
     return QJsonObject{{QStringLiteral("project"), report.projectDirectory},
                        {QStringLiteral("scene"), report.sceneName},
                        {QStringLiteral("verdict"), name(verdicts, report.verdict())},
                        {QStringLiteral("refused"), refused(report)},
                        {QStringLiteral("renamed"), renamed(report)},
-                       {QStringLiteral("missing"), files(report.missing)},
+                       {QStringLiteral("missing"), files(report.found.missing)},
                        {QStringLiteral("outside"), outside(report.outside)},
                        {QStringLiteral("render"), render},
-                       {QStringLiteral("renderSettings"), QJsonArray::fromStringList(report.renderSummary)},
-                       {QStringLiteral("tiles"), files(report.tiles)}};
+                       {QStringLiteral("renderSettings"), QJsonArray::fromStringList(report.found.renderSummary)},
+                       {QStringLiteral("tiles"), files(report.found.absentTiles)}};
 }
 
 } // namespace CheckReportJson

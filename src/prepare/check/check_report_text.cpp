@@ -7,6 +7,7 @@
 #include "prepare/plan/missing_files_messages.h"
 #include "prepare/plan/outside_files_messages.h"
 #include "prepare/plan/render_messages.h"
+#include "prepare/plan/render_question.h"
 
 #include <QStringList>
 
@@ -39,14 +40,6 @@ void addBlock(QStringList &lines, const QStringList &block)
     lines += block;
 }
 
-QStringList renderLines(const CheckReport &report)
-{
-    QStringList lines{RenderMessages::title.toString()};
-    for (const RenderProblems::Problem &problem : report.render)
-        lines.append(RenderProblems::line(problem));
-    return lines + QStringList{QString()} + report.renderSummary;
-}
-
 } // namespace
 
 QString text(const CheckReport &report, const QLocale &locale)
@@ -64,14 +57,18 @@ QString text(const CheckReport &report, const QLocale &locale)
         block.removeLast();
         addBlock(lines, block);
     }
-    if (report.missing.total > 0)
+    const PreFlightFindings &found = report.found;
+    if (found.missing.total > 0) {
         addBlock(lines,
-                 QStringList{MissingFilesMessages::title.toString()} + MissingFiles::listLines(report.missing, u"   "));
-    if (!report.render.isEmpty())
-        addBlock(lines, renderLines(report));
-    if (report.tiles.total > 0) {
+                 QStringList{MissingFilesMessages::title.toString()} + MissingFiles::listLines(found.missing, u"   "));
+    }
+    if (!found.render.isEmpty()) {
+        addBlock(lines, QStringList{RenderMessages::title.toString()} +
+                            RenderQuestion::lines(found.render, found.renderSummary));
+    }
+    if (found.absentTiles.total > 0) {
         addBlock(lines, QStringList{MissingFilesMessages::absentTilesHead.toString()} +
-                            MissingFiles::listLines(report.tiles, u"   "));
+                            MissingFiles::listLines(found.absentTiles, u"   "));
     }
     switch (report.verdict()) {
     case CheckReport::Verdict::Ready:

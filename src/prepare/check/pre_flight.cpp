@@ -4,6 +4,7 @@
 #include "lightwave_requirements.h"
 #include "platform/window_system.h"
 #include "prepare/pack/lightwave_copies.h"
+#include "prepare/plan/files_questions.h"
 #include "prepare/plan/render_question.h"
 
 #include <array>
@@ -30,8 +31,8 @@ bool lightwave(Session &session, const QString &projectDirectory, const QString 
     FileFacts facts({projectDirectory, session.context.volumesFolder, session.context.baseDirectory},
                     [&session] { session.windows.processPendingEvents(); });
     const LightwaveTrace::Trace trace = MissingFiles::trace(facts, sceneFile);
-    return MissingFiles::confirm(session, trace, facts, result.notes, result.additions) &&
-           RenderQuestion::confirm(session, trace.render, result.notes);
+    return MissingFiles::confirm(session, trace, facts, result.findings, result.additions) &&
+           RenderQuestion::confirm(session, trace.render, result.findings);
 }
 
 // An application's checks, and how the copies of its files that name files

@@ -71,11 +71,12 @@ void traceLightwave(CheckReport &report, const QString &sceneFile, const Answers
     MissingFiles::Plan plan = MissingFiles::plan(
         trace, facts, answers.addOutsideFiles ? MissingFiles::Copies::Added : MissingFiles::Copies::Left);
     report.outside = std::move(plan.additions);
-    report.missing = std::move(plan.missing);
-    report.tiles = std::move(plan.absentTiles);
-    report.render = RenderProblems::problems(trace.render);
-    if (!report.render.isEmpty())
-        report.renderSummary = RenderProblems::summary(trace.render);
+    report.found.outsideFilesAdded = !report.outside.isEmpty();
+    report.found.missing = std::move(plan.missing);
+    report.found.absentTiles = std::move(plan.absentTiles);
+    report.found.render = RenderProblems::problems(trace.render);
+    if (!report.found.render.isEmpty())
+        report.found.renderSummary = RenderProblems::summary(trace.render);
 }
 
 } // namespace

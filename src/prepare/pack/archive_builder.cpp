@@ -14,6 +14,7 @@
 #include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/window_system.h"
+#include "pre_flight_log.h"
 #include "preparation_log.h"
 #include "preparation_paths.h"
 #include "prepare/archive/archive_check.h"
@@ -349,9 +350,9 @@ void buildArchive(Session &session, const QString &projectDirectory, const QStri
     // Ignored like every failure of the scratch directory: nothing is written there.
     (void)Files::createDirectory(paths.scratch);
     log.start();
-    for (const QString &line : preFlight.notes.lines)
+    for (const QString &line : PreFlightLog::lines(preFlight))
         log.addLine(line);
-    for (const QString &line : preFlight.notes.fileLines)
+    for (const QString &line : PreFlightLog::fileLines(preFlight))
         log.addFileLine(line);
 
     const QString archive = archivePath(paths.base, sceneName, profile);

@@ -20,9 +20,9 @@ QString archiveBaseName(const QString &sceneName, QStringView sceneExtension);
 QString archivePath(const QString &baseDirectory, const QString &sceneName, const ApplicationProfile &profile);
 
 // Packs the checked project into baseDirectory/archive with 7za and reports the
-// outcome through the preparation log. The pre-flight's notes go into the log
-// box and file right after the start header (what the checks told the user),
-// its file notes after them into the file alone; its additions go to the
+// outcome through the preparation log. What the pre-flight found goes into the
+// log box and file right after the start header (what the checks told the
+// user), and what only the file keeps after it (pre_flight_log); its additions go to the
 // archive's top beside the project. Where its time went goes to `times` when given.
 void buildArchive(Session &session, const QString &projectDirectory, const QString &sceneName,
                   const ApplicationProfile &profile, const PreFlight::Result &preFlight = {},

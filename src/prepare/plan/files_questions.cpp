@@ -56,37 +56,26 @@ QStringList additionLines(const OutsideFiles::Additions &additions)
     return lines;
 }
 
-bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &facts, LogNotes &notes,
+bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &facts, PreFlightFindings &accepted,
              OutsideFiles::Additions &additions)
 {
     Plan planned = plan(trace, facts, Copies::Added);
     if (!planned.additions.isEmpty()) {
         if (askForOutsideFiles(session, planned.additions)) {
             additions = std::move(planned.additions);
-            notes.lines = additionLines(additions);
+            accepted.outsideFilesAdded = true;
         } else {
             // Without the copies, the outside files are missing as they always were: planned again, nothing read again.
             planned = plan(trace, facts, Copies::Left);
         }
     }
-    const Findings &missing = planned.missing;
-    if (missing.total > 0) {
-        const QStringList lines = listLines(missing);
-        const QString text = (lines + QStringList{Text::question.toString()}).join(u'\n');
+    if (planned.missing.total > 0) {
+        const QString text = (listLines(planned.missing) + QStringList{Text::question.toString()}).join(u'\n');
         if (!Boxes::askYes(session.windows, {Text::title, text}))
             return false;
-        notes.lines += QStringList{Text::title.toString()} + lines + QStringList{QString()};
-        QStringList reasons;
-        for (const MissingFile &file : missing.first) {
-            if (file.unreadable)
-                reasons.append(Text::whyUnreadable(file.path, file.reason));
-        }
-        if (!reasons.isEmpty())
-            notes.fileLines = QStringList{Text::unreadableHead.toString()} + reasons + QStringList{QString()};
+        accepted.missing = std::move(planned.missing);
     }
-    if (planned.absentTiles.total > 0)
-        notes.fileLines += QStringList{Text::absentTilesHead.toString()} + listLines(planned.absentTiles, u"   ") +
-                           QStringList{QString()};
+    accepted.absentTiles = std::move(planned.absentTiles);
     return true;
 }
 

@@ -7,16 +7,26 @@
 
 namespace RenderQuestion {
 
-bool confirm(Session &session, const RenderSettings::Settings &settings, MissingFiles::LogNotes &notes)
+QStringList lines(const QList<RenderProblems::Problem> &problems, const QStringList &summary)
 {
-    const QStringList problems = RenderProblems::judge(settings);
+    QStringList result;
+    for (const RenderProblems::Problem &problem : problems)
+        result.append(RenderProblems::line(problem));
+    return result + QStringList{QString()} + summary;
+}
+
+bool confirm(Session &session, const RenderSettings::Settings &settings, PreFlightFindings &accepted)
+{
+    const QList<RenderProblems::Problem> problems = RenderProblems::problems(settings);
     if (problems.isEmpty())
         return true;
-    const QStringList lines = problems + QStringList{QString()} + RenderProblems::summary(settings);
-    const QString text = (lines + QStringList{QString(), RenderMessages::question.toString()}).join(u'\n');
+    const QStringList summary = RenderProblems::summary(settings);
+    const QString text =
+        (lines(problems, summary) + QStringList{QString(), RenderMessages::question.toString()}).join(u'\n');
     if (!Boxes::askYes(session.windows, {RenderMessages::title, text}))
         return false;
-    notes.lines += QStringList{RenderMessages::title.toString()} + lines + QStringList{QString()};
+    accepted.render = problems;
+    accepted.renderSummary = summary;
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "files_questions.h"
+#include "pre_flight_findings.h"
 #include "prepare/lightwave/render_settings.h"
 
 struct Session;
@@ -9,8 +9,11 @@ struct Session;
 namespace RenderQuestion {
 
 // True when the scene's settings hold none of the problems (no box then) or
-// the user answers Yes to packing anyway; `notes` then receives the box's
-// lines for the log. No stops the preparation with nothing written.
-bool confirm(Session &session, const RenderSettings::Settings &settings, MissingFiles::LogNotes &notes);
+// the user answers Yes to packing anyway; `accepted` then receives the
+// problems and the summary. No stops the preparation with nothing written.
+bool confirm(Session &session, const RenderSettings::Settings &settings, PreFlightFindings &accepted);
+
+// The box's lines: the problems, an empty line, the summary of the settings.
+QStringList lines(const QList<RenderProblems::Problem> &problems, const QStringList &summary);
 
 } // namespace RenderQuestion

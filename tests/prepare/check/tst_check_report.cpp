@@ -68,15 +68,15 @@ MissingFiles::Findings findings(qsizetype shown, qint64 total, const QString &pr
 CheckReport missing(const MissingFiles::Findings &files)
 {
     CheckReport report = base();
-    report.missing = files;
+    report.found.missing = files;
     return report;
 }
 
 CheckReport render(const QList<RenderProblems::Problem> &problems)
 {
     CheckReport report = base();
-    report.render = problems;
-    report.renderSummary = {QStringLiteral("Frames: 1 to 60, step 1 (60 frames) at 30 frames per second")};
+    report.found.render = problems;
+    report.found.renderSummary = {QStringLiteral("Frames: 1 to 60, step 1 (60 frames) at 30 frames per second")};
     return report;
 }
 
@@ -271,7 +271,7 @@ void TestCheckReport::views_data()
 
     // Only the log names absent tiles: the window tells nothing of them before packing.
     CheckReport tiles = base();
-    tiles.tiles = findings(1, 1, QStringLiteral("tex/wood.10"));
+    tiles.found.absentTiles = findings(1, 1, QStringLiteral("tex/wood.10"));
     QTest::newRow("absent tiles alone")
         << tiles
         << head + QStringLiteral("Tiles of UDIM sets that are not there (LightWave renders them black):\n"
@@ -281,7 +281,7 @@ void TestCheckReport::views_data()
                     "files": [{"name": "tex/wood.100.png", "namedIn": "scenes/shot.lws"}]}})");
 
     CheckReport after = outside();
-    after.missing = findings(1, 1);
+    after.found.missing = findings(1, 1);
     after.refused =
         CheckReport::Refused{CheckReport::Refusal::Entries, QStringLiteral("T"), QStringLiteral("X"), project, {}};
     QTest::newRow("findings, then refused for its entries")
