@@ -18,6 +18,8 @@ private Q_SLOTS:
     void views();
     void everyKindHasItsName_data();
     void everyKindHasItsName();
+    void namesComeBackFromTheJson_data();
+    void namesComeBackFromTheJson();
 };
 
 namespace {
@@ -348,6 +350,54 @@ void TestCheckReport::everyKindHasItsName()
     }
     QVERIFY(!value.toString().isEmpty());
     QVERIFY(!CheckReportText::text(report, QLocale::c()).isEmpty());
+}
+
+// A reader of the JSON gets back every name as the disk or the scene gives it,
+// whatever it holds; the text names it too.
+void TestCheckReport::namesComeBackFromTheJson_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("a newline") << QStringLiteral("images/two\nlines.png");
+    QTest::newRow("quotes and backslashes") << QStringLiteral("C:\\maps\\\"wood\".png");
+    QTest::newRow("control characters") << QStringLiteral("a\u0001b\u001Fc\td.png");
+    QTest::newRow("a leading dash and an emoji") << QStringLiteral("-\U0001F600.png");
+    QTest::newRow("bytes that are no UTF-8, as the system decodes them") << QFile::decodeName("bad\xff\xfe.png");
+    QTest::newRow("a character outside the basic plane, decomposed") << QStringLiteral("\U0001D11Ee\u0301.png");
+    QTest::newRow("empty") << QString();
+}
+
+void TestCheckReport::namesComeBackFromTheJson()
+{
+    QFETCH(QString, name);
+
+    CheckReport report = missing(findings(0, 1));
+    report.projectDirectory = QStringLiteral("/work/") + name + u'/';
+    report.sceneName = name;
+    report.found.missing.first.append({name, name, true, name});
+    report.found.render.append({.kind = RenderKind::ArbitraryEmpty, .arbitrary = name});
+    report.renames.append({name, name, Reason::Blanks});
+    report.refused =
+        CheckReport::Refused{CheckReport::Refusal::Links, name, name, name, {{name, Kind::ReachedAgain, name, name}}};
+
+    QJsonParseError error;
+    const QJsonObject read =
+        QJsonDocument::fromJson(QJsonDocument(CheckReportJson::object(report)).toJson(), &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    QCOMPARE(read.value(QStringLiteral("project")).toString(), report.projectDirectory);
+    QCOMPARE(read.value(QStringLiteral("scene")).toString(), name);
+    const QJsonObject file = read[u"missing"][u"files"][0].toObject();
+    for (const char *key : {"name", "namedIn", "reason"})
+        QCOMPARE(file.value(QLatin1String(key)).toString(), name);
+    QCOMPARE(read[u"render"][0][u"arbitrary"].toString(), name);
+    QCOMPARE(read[u"renamed"][u"from"].toString(), name);
+    const QJsonObject refused = read.value(QStringLiteral("refused")).toObject();
+    for (const char *key : {"title", "text", "folder"})
+        QCOMPARE(refused.value(QLatin1String(key)).toString(), name);
+    const QJsonObject entry = refused[u"entries"][0].toObject();
+    for (const char *key : {"path", "folder", "firstPath"})
+        QCOMPARE(entry.value(QLatin1String(key)).toString(), name);
+    QVERIFY(CheckReportText::text(report, QLocale::c()).contains(name));
 }
 
 QTEST_GUILESS_MAIN(TestCheckReport)
