@@ -72,44 +72,41 @@ bool FileFacts::isProgramFile(const QString &real, const Files::FileIdentity &id
     return m_programFiles->contains(keyOf(identity));
 }
 
-const FileFacts::OutsideNumbers &FileFacts::outsideNumbers(const QString &folder, const QString &namePrefix, int digits,
-                                                           const QString &suffix)
+const FileFacts::OutsideNumbers &FileFacts::outsideNumbers(const FrameSet &set)
 {
-    const QString key = folder + u'\n' + namePrefix + u'\n' + QString::number(digits) + u'\n' + suffix;
-    const auto known = m_outsideNumbers.find(key);
+    const auto known = m_outsideNumbers.find(set);
     if (known != m_outsideNumbers.end())
         return known->second;
     OutsideNumbers found;
     const qint64 lowest = std::numeric_limits<qint64>::min();
     const qint64 highest = std::numeric_limits<qint64>::max();
-    for (const qint64 number : m_folders.numbersOf(folder, namePrefix, digits, suffix, lowest, highest)) {
+    for (const qint64 number : m_folders.numbersOf(set, lowest, highest)) {
         keepAlive();
-        const QString name = ImageSequence::frameName(namePrefix, number, digits, suffix);
+        const QString name = ImageSequence::frameName(set.namePrefix, number, set.digits, set.suffix);
         // Each frame once: a frame is never asked for alone.
-        if (std::optional<OutsideFile> file = judge({folder, name, false})) {
+        if (std::optional<OutsideFile> file = judge({set.folder, name, false})) {
             found.numbers.append(number);
             found.files.append(std::move(*file));
         }
     }
-    return m_outsideNumbers.emplace(key, std::move(found)).first->second;
+    return m_outsideNumbers.emplace(set, std::move(found)).first->second;
 }
 
-const FileFacts::OutsideMarked &FileFacts::outsideMarked(const QString &folder, const QString &nameInFolder)
+const FileFacts::OutsideMarked &FileFacts::outsideMarked(const FrameSet &set)
 {
-    const QString key = folder + u'\n' + nameInFolder;
-    const auto known = m_outsideMarked.find(key);
+    const auto known = m_outsideMarked.find(set);
     if (known != m_outsideMarked.end())
         return known->second;
     OutsideMarked found;
-    for (const ImageSequence::Frame &frame : m_folders.framesOf(folder, nameInFolder)) {
+    for (const ImageSequence::Frame &frame : m_folders.framesOf(set.folder, set.namePrefix)) {
         keepAlive();
-        const QString name = ImageSequence::frameName(nameInFolder, frame.number, frame.digits, frame.suffix);
-        if (std::optional<OutsideFile> file = judge({folder, name, false})) {
+        const QString name = ImageSequence::frameName(set.namePrefix, frame.number, frame.digits, frame.suffix);
+        if (std::optional<OutsideFile> file = judge({set.folder, name, false})) {
             found.frames.append(frame);
             found.files.append(std::move(*file));
         }
     }
-    return m_outsideMarked.emplace(key, std::move(found)).first->second;
+    return m_outsideMarked.emplace(set, std::move(found)).first->second;
 }
 
 bool FileFacts::isInProject(const QString &path) const

@@ -12,8 +12,8 @@
 #include <QSet>
 #include <QString>
 #include <functional>
-#include <map>
 #include <optional>
+#include <unordered_map>
 
 // What the disk says about the names a project's files write: where each
 // leads, whether a file is there, which files outside the project may be
@@ -69,13 +69,12 @@ public:
     // hold the login), reached by a link or a hard link or not.
     std::optional<OutsideFile> outsideFile(const WrittenPaths::Place &place);
 
-    // The numbered frames in the real `folder` outside the project whose names
-    // there start with `namePrefix`, that may be added; judged once, and kept
-    // at one address for the whole check.
-    const OutsideNumbers &outsideNumbers(const QString &folder, const QString &namePrefix, int digits,
-                                         const QString &suffix);
-    // The frames beside an older sequence marker whose name in the real `folder` is `nameInFolder`.
-    const OutsideMarked &outsideMarked(const QString &folder, const QString &nameInFolder);
+    // The numbered frames of a set in a folder outside the project that may be
+    // added; judged once, and kept at one address for the whole check.
+    const OutsideNumbers &outsideNumbers(const FrameSet &set);
+    // The frames beside an older sequence marker: the set's folder and the
+    // marker's name there, before the numbers.
+    const OutsideMarked &outsideMarked(const FrameSet &set);
 
     FrameFolders &folders() { return m_folders; }
 
@@ -118,8 +117,8 @@ private:
     QElapsedTimer m_sinceRepaint;
     QHash<QString, std::optional<OutsideFile>> m_outsideFiles;
     // Node-based: what they hand out stays where it is as more are added.
-    std::map<QString, OutsideNumbers> m_outsideNumbers;
-    std::map<QString, OutsideMarked> m_outsideMarked;
+    std::unordered_map<FrameSet, OutsideNumbers, FrameSetHash> m_outsideNumbers;
+    std::unordered_map<FrameSet, OutsideMarked, FrameSetHash> m_outsideMarked;
     std::optional<QSet<QPair<quint64, quint64>>> m_programFiles;
     std::optional<QSet<QString>> m_topNames;
     qint64 m_filesJudged = 0;

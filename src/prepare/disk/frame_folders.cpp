@@ -15,15 +15,16 @@ bool isPlainFile(const QString &path)
 
 } // namespace
 
-QList<qint64> FrameFolders::numbersOf(const QString &folder, const QString &namePrefix, int digits,
-                                      const QString &suffix, qint64 first, qint64 last)
+QList<qint64> FrameFolders::numbersOf(const FrameSet &set, qint64 first, qint64 last)
 {
+    const QString &folder = set.folder;
+    const QString &suffix = set.suffix;
     QList<qint64> numbers;
     // frameName writes a negative number as "-" and its digits.
     for (const bool negative : {false, true}) {
         if ((negative && first >= 0) || (!negative && last < 0))
             continue;
-        const QString prefix = negative ? namePrefix + u'-' : namePrefix;
+        const QString prefix = negative ? set.namePrefix + u'-' : set.namePrefix;
         for (const QString &name : namesStartingWith(folder, prefix)) {
             const std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(prefix, name);
             if (!frame || frame->suffix != suffix)
@@ -32,7 +33,7 @@ QList<qint64> FrameFolders::numbersOf(const QString &folder, const QString &name
                                                  name[prefix.size()] == u'0' && frame->digits > 1};
             const qint64 number = negative ? -frame->number : frame->number;
             // The range first: only its frames are looked up on the disk.
-            if (number < first || number > last || !ImageSequence::writtenWith(written, digits) ||
+            if (number < first || number > last || !ImageSequence::writtenWith(written, set.digits) ||
                 (negative && number == 0) || !isPlainFile(folder + u'/' + name))
                 continue;
             numbers.append(number);

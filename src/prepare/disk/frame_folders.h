@@ -7,6 +7,32 @@
 #include <QString>
 #include <QStringList>
 
+// The frames of one sequence or tile set as they lie in one real folder:
+// each named there `namePrefix`, its number padded with zeros to `digits`
+// (ImageSequence::frameName), then `suffix`. Frames beside an older marker
+// have no digits or suffix of their own: only the folder and the name
+// before their numbers tell their set.
+struct FrameSet
+{
+    QString folder;
+    QString namePrefix;
+    int digits = 0;
+    QString suffix;
+
+    friend bool operator==(const FrameSet &, const FrameSet &) = default;
+};
+
+inline size_t qHash(const FrameSet &set, size_t seed = 0)
+{
+    return qHashMulti(seed, set.folder, set.namePrefix, set.digits, set.suffix);
+}
+
+// For the standard containers that keep what they hold where it is.
+struct FrameSetHash
+{
+    size_t operator()(const FrameSet &set) const { return qHash(set); }
+};
+
 // The folders the missing-files check looks into for the frames of image
 // sequences, each listed once per check however many sequences name it. A
 // lookup takes the names that start with its prefix from the sorted listing,
@@ -15,10 +41,8 @@
 class FrameFolders
 {
 public:
-    // The numbers from `first` to `last`, sorted and each once, of the plain
-    // files in `folder` that frameName(namePrefix, number, digits, suffix) names.
-    QList<qint64> numbersOf(const QString &folder, const QString &namePrefix, int digits, const QString &suffix,
-                            qint64 first, qint64 last);
+    // The numbers from `first` to `last`, sorted and each once, of the set's plain files.
+    QList<qint64> numbersOf(const FrameSet &set, qint64 first, qint64 last);
 
     // The plain files in `folder` read as frames of `base`: the base, digits, and a
     // suffix that does not start with a digit.

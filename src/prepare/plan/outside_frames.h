@@ -18,15 +18,13 @@ class OutsideFrames
 public:
     OutsideFrames(OutsideFiles::Collector &collector, FileFacts &facts);
 
-    // The numbers from the range's first to its last of the frames in the real
-    // `folder` that may be added (the names there start with `namePrefix`),
-    // each added under its name in the range, `namedIn` naming it.
-    QList<qint64> addRange(const QString &folder, const QString &namePrefix, const ImageSequence::Range &frames,
-                           const QString &namedIn);
+    // The numbers from the range's first to its last of the set's frames that
+    // may be added, each added under its name in the range, `namedIn` naming it.
+    QList<qint64> addRange(const FrameSet &set, const ImageSequence::Range &frames, const QString &namedIn);
 
-    // Adds the frames beside an older sequence marker, `base` as written, whose
-    // name in the real `folder` is `nameInFolder`, named after `base`.
-    void addMarked(const QString &folder, const QString &nameInFolder, const QString &base, const QString &namedIn);
+    // Adds the frames beside an older sequence marker (the set's name before
+    // the numbers is the marker's in its folder), named after `base` as written.
+    void addMarked(const FrameSet &set, const QString &base, const QString &namedIn);
 
 private:
     OutsideFiles::Collector &m_collector;

@@ -54,16 +54,15 @@ void SequencePlan::checkRange(const ImageSequence::Range &frames, const Naming &
     }
     // The name before the number, as the first frame's name in the folder has it.
     const qsizetype numberAndSuffix = ImageSequence::frameName({}, frames.first, frames.digits, frames.suffix).size();
-    const QString namePrefix = place->name.chopped(numberAndSuffix);
+    const FrameSet set{place->folder, place->name.chopped(numberAndSuffix), frames.digits, frames.suffix};
     QList<qint64> present;
     if (place->outside) {
         // Outside the project, a frame counts once a regular file of it may be added.
-        present = m_outsideFrames->addRange(place->folder, namePrefix, frames, naming.shown);
+        present = m_outsideFrames->addRange(set, frames, naming.shown);
         if (!present.isEmpty())
-            m_outside->renameSequence(naming.path, frames.prefix, {place->folder, namePrefix}, namePrefix);
+            m_outside->renameSequence(naming.path, frames.prefix, {set.folder, set.namePrefix}, set.namePrefix);
     } else {
-        present = m_facts.folders().numbersOf(place->folder, namePrefix, frames.digits, frames.suffix, frames.first,
-                                              frames.last);
+        present = m_facts.folders().numbersOf(set, frames.first, frames.last);
     }
     for (const auto &[first, last] : ImageSequence::missingRuns(present, frames.first, frames.last))
         m_missing.addFrames(key, first, last, naming.shown);
@@ -97,17 +96,18 @@ void SequencePlan::checkMarked(const QString &written, const Naming &naming)
     const QString base = written.chopped(LightwaveFiles::sequenceMarker.size());
     const std::optional<Place> place = framePlace(base);
     const bool outside = place && place->outside;
+    const FrameSet set = place ? FrameSet{place->folder, place->name, 0, {}} : FrameSet{};
     // Outside the project only regular files count; they are added once the frames make a sequence.
     const QList<ImageSequence::Frame> frames = !place    ? QList<ImageSequence::Frame>()
-                                               : outside ? m_facts.outsideMarked(place->folder, place->name).frames
-                                                         : m_facts.folders().framesOf(place->folder, place->name);
+                                               : outside ? m_facts.outsideMarked(set).frames
+                                                         : m_facts.folders().framesOf(set.folder, set.namePrefix);
     const ImageSequence::Gaps gaps = ImageSequence::gaps(frames);
     if (frames.isEmpty() || gaps.tooLong) {
         m_missing.addFile({written, namedIn, false, {}});
         return;
     }
     if (outside) {
-        m_outsideFrames->addMarked(place->folder, place->name, base, namedIn);
+        m_outsideFrames->addMarked(set, base, namedIn);
         m_outside->renameSequence(naming.path, written, {place->folder, place->name},
                                   place->name + LightwaveFiles::sequenceMarker);
     }
@@ -120,23 +120,21 @@ void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range
     const std::optional<Place> place = framePlace(written);
     // The tile and the suffix lie in the last part of the name, which the place keeps as written.
     const qsizetype tileAndSuffix = written.size() - tiles.prefix.size();
-    QString namePrefix;
+    FrameSet set;
     QList<qint64> present;
     if (place && place->name.size() >= tileAndSuffix) {
         // The name before the tile, as the name in the folder has it.
-        namePrefix = place->name.chopped(tileAndSuffix);
-        present = place->outside ? m_outsideFrames->addRange(place->folder, namePrefix, tiles, naming.shown)
-                                 : m_facts.folders().numbersOf(place->folder, namePrefix, tiles.digits, tiles.suffix,
-                                                               tiles.first, tiles.last);
+        set = {place->folder, place->name.chopped(tileAndSuffix), tiles.digits, tiles.suffix};
+        present = place->outside ? m_outsideFrames->addRange(set, tiles, naming.shown)
+                                 : m_facts.folders().numbersOf(set, tiles.first, tiles.last);
     }
     if (present.isEmpty()) {
         m_missing.addFile({written, naming.shown, false, {}});
         return;
     }
     if (place->outside)
-        m_outside->renameSequence(naming.path, written, {place->folder, namePrefix}, place->name);
+        m_outside->renameSequence(naming.path, written, {set.folder, set.namePrefix}, place->name);
     // A set's absent tiles are noted once, however many names lead to it; counted, not walked.
-    const QString set = place->folder + u'\n' + namePrefix + u'\n' + tiles.suffix;
     if (m_notedTileSets.contains(set))
         return;
     m_notedTileSets.insert(set);

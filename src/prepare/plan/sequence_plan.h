@@ -68,8 +68,8 @@ private:
     MissingList &m_missing;
     std::optional<OutsideFrames> m_outsideFrames;
     Findings m_absentTiles;
-    // The tile sets whose absent tiles are noted: by folder, name before the tile and suffix.
-    QSet<QString> m_notedTileSets;
+    // The tile sets whose absent tiles are noted.
+    QSet<FrameSet> m_notedTileSets;
 };
 
 } // namespace MissingFiles
