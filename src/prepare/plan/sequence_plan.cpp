@@ -2,16 +2,15 @@
 
 #include "prepare/lightwave/lightwave_file_reference.h"
 
+#include <algorithm>
+
 namespace MissingFiles {
 
 SequencePlan::SequencePlan(FileFacts &facts, OutsideFiles::Collector *outside, MissingList &missing)
     : m_facts(facts)
     , m_outside(outside)
     , m_missing(missing)
-{
-    if (m_outside)
-        m_outsideFrames.emplace(*m_outside, m_facts);
-}
+{}
 
 // Where frames named so lie: in the project, else outside it when outside
 // files are added; none when neither.
@@ -37,6 +36,40 @@ SequencePlan::FrameAt SequencePlan::frameAt(const QString &name, const Naming &n
     return FrameAt::Outside;
 }
 
+QList<qint64> SequencePlan::addOutsideRange(const FrameSet &set, const ImageSequence::Range &frames,
+                                            const QString &namedIn)
+{
+    const FileFacts::OutsideNumbers &outside = m_facts.outsideNumbers(set);
+    const auto from = std::lower_bound(outside.numbers.cbegin(), outside.numbers.cend(), frames.first);
+    const auto to = std::upper_bound(from, outside.numbers.cend(), frames.last);
+    QList<ImageSequence::Run> &added = m_addedRanges[&outside];
+    const bool addedBefore = std::any_of(added.cbegin(), added.cend(), [&](const auto &run) {
+        return run.first <= frames.first && frames.last <= run.second;
+    });
+    if (from != to && !addedBefore) {
+        for (auto number = from; number != to; ++number) {
+            m_outside->addFrame({set.folder, set.namePrefix}, outside.files.at(number - outside.numbers.cbegin()),
+                                ImageSequence::frameName(frames.prefix, *number, frames.digits, frames.suffix),
+                                namedIn);
+        }
+        added.append({frames.first, frames.last});
+    }
+    return QList<qint64>(from, to);
+}
+
+void SequencePlan::addOutsideMarked(const FrameSet &set, const QString &base, const QString &namedIn)
+{
+    const FileFacts::OutsideMarked &outside = m_facts.outsideMarked(set);
+    if (m_addedMarked.contains(&outside))
+        return;
+    for (qsizetype i = 0; i < outside.files.size(); ++i) {
+        const ImageSequence::Frame &frame = outside.frames.at(i);
+        m_outside->addFrame({set.folder, set.namePrefix}, outside.files.at(i),
+                            ImageSequence::frameName(base, frame.number, frame.digits, frame.suffix), namedIn);
+    }
+    m_addedMarked.insert(&outside);
+}
+
 void SequencePlan::checkRange(const ImageSequence::Range &frames, const Naming &naming)
 {
     const FrameKey key{frames.prefix, frames.digits, frames.suffix};
@@ -58,7 +91,7 @@ void SequencePlan::checkRange(const ImageSequence::Range &frames, const Naming &
     QList<qint64> present;
     if (place->outside) {
         // Outside the project, a frame counts once a regular file of it may be added.
-        present = m_outsideFrames->addRange(set, frames, naming.shown);
+        present = addOutsideRange(set, frames, naming.shown);
         if (!present.isEmpty())
             m_outside->renameSequence(naming.path, frames.prefix, {set.folder, set.namePrefix}, set.namePrefix);
     } else {
@@ -107,7 +140,7 @@ void SequencePlan::checkMarked(const QString &written, const Naming &naming)
         return;
     }
     if (outside) {
-        m_outsideFrames->addMarked(set, base, namedIn);
+        addOutsideMarked(set, base, namedIn);
         m_outside->renameSequence(naming.path, written, {place->folder, place->name},
                                   place->name + LightwaveFiles::sequenceMarker);
     }
@@ -125,7 +158,7 @@ void SequencePlan::checkTiles(const QString &written, const ImageSequence::Range
     if (place && place->name.size() >= tileAndSuffix) {
         // The name before the tile, as the name in the folder has it.
         set = {place->folder, place->name.chopped(tileAndSuffix), tiles.digits, tiles.suffix};
-        present = place->outside ? m_outsideFrames->addRange(set, tiles, naming.shown)
+        present = place->outside ? addOutsideRange(set, tiles, naming.shown)
                                  : m_facts.folders().numbersOf(set, tiles.first, tiles.last);
     }
     if (present.isEmpty()) {

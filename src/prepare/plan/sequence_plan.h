@@ -3,10 +3,11 @@
 #include "missing_files_findings.h"
 #include "missing_list.h"
 #include "outside_files.h"
-#include "outside_frames.h"
 #include "prepare/disk/file_facts.h"
 #include "prepare/lightwave/image_sequence.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <optional>
@@ -20,8 +21,11 @@ struct Naming
     QString shown;
 };
 
-// The image sequences of a plan: each frame present in the project, added from
-// outside it when copies are added, else listed in `missing`.
+// The image sequences, marked sequences and UDIM tile sets of a plan: each
+// frame present in the project, added from outside it when copies are added,
+// else listed in `missing`. The facts judge each frame outside once per check,
+// however many clips or markers name its set, and each is added once: the cost
+// follows the files in the folder, never the number of names.
 class SequencePlan
 {
 public:
@@ -62,11 +66,18 @@ private:
     std::optional<Place> framePlace(const QString &written);
     FrameAt frameAt(const QString &name, const Naming &naming);
     void checkFrameByFrame(const ImageSequence::Range &frames, const Naming &naming);
+    // The numbers from the range's first to its last of the set's frames
+    // outside the project that may be added, each added under its name in the range.
+    QList<qint64> addOutsideRange(const FrameSet &set, const ImageSequence::Range &frames, const QString &namedIn);
+    // Adds the frames beside an older sequence marker, named after `base` as written.
+    void addOutsideMarked(const FrameSet &set, const QString &base, const QString &namedIn);
 
     FileFacts &m_facts;
     OutsideFiles::Collector *m_outside;
     MissingList &m_missing;
-    std::optional<OutsideFrames> m_outsideFrames;
+    // The ranges whose frames outside were added already, by the facts' list they come from.
+    QHash<const FileFacts::OutsideNumbers *, QList<ImageSequence::Run>> m_addedRanges;
+    QSet<const FileFacts::OutsideMarked *> m_addedMarked;
     Findings m_absentTiles;
     // The tile sets whose absent tiles are noted.
     QSet<FrameSet> m_notedTileSets;
