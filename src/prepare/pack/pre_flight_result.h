@@ -1,8 +1,8 @@
 #pragma once
 
 #include "archive_additions.h"
-#include "prepare/plan/pre_flight_findings.h"
 #include "prepare/plan/outside_files.h"
+#include "prepare/plan/pre_flight_findings.h"
 
 namespace PreFlight {
 
