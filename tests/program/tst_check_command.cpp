@@ -31,21 +31,6 @@ namespace {
 
 const QString example = QStringLiteral(KORVO_EXAMPLES_DIRECTORY "/lightwave_project");
 
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString &name : source.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
-            return false;
-    }
-    for (const QString &name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!copyTree(from + u'/' + name, to + u'/' + name))
-            return false;
-    }
-    return true;
-}
-
 // A project in a temporary folder: the example project or an empty folder,
 // then the entries laid out (see lay()), the files written and the entries removed.
 struct Fixture

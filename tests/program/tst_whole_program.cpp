@@ -1,3 +1,4 @@
+#include "laid_entries.h"
 #include "shell/program.h"
 #include "shell/settings_file.h"
 #include "standard_actions.h"
@@ -16,21 +17,6 @@ namespace {
 constexpr int mainWindow = 0;
 constexpr int lightwaveButton = 22;
 constexpr int prepareButton = 5;
-
-bool copyTree(const QString &from, const QString &to)
-{
-    QDir().mkpath(to);
-    const QDir source(from);
-    for (const QString &name : source.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
-            return false;
-    }
-    for (const QString &name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-        if (!copyTree(from + u'/' + name, to + u'/' + name))
-            return false;
-    }
-    return true;
-}
 
 QStringList archivedNames(const QString &archive)
 {

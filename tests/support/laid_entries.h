@@ -91,3 +91,19 @@ inline QMap<QString, QByteArray> snapshot(const QString &directory)
     }
     return entries;
 }
+
+// A copy of the folder `from` at `to`: its files, hidden ones too, and its folders.
+inline bool copyTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QString &name : source.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!QFile::copy(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    for (const QString &name : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        if (!copyTree(from + u'/' + name, to + u'/' + name))
+            return false;
+    }
+    return true;
+}
