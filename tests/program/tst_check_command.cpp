@@ -44,15 +44,6 @@ struct Fixture
         places.project = ts.scratch() + QStringLiteral("/project");
     }
 
-    static Places placesOf(const TestSession &session)
-    {
-        return {session.base(),
-                QFileInfo(session.base()).path(),
-                session.scratch() + QStringLiteral("/outside"),
-                session.scratch(),
-                {}};
-    }
-
     bool build(bool fromExample, const QStringList &layout, const ByteMap &written, const QStringList &removed)
     {
         if (!QDir().mkpath(places.project) || !QDir().mkpath(places.outside) || !QDir().mkpath(places.base))

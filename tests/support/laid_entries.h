@@ -35,6 +35,12 @@ struct Places
     }
 };
 
+// The places of a test session: the project folder is set by the caller.
+inline Places placesOf(const TestSession &ts)
+{
+    return {ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
+}
+
 // Lays out `layout`: "name/" a directory, "name -> target" a symbolic link,
 // "name => target" a hard link, "name|" a named pipe, "name=" a socket, a name with "\\xff" a file whose
 // name holds a byte that is no UTF-8, anything else a file holding its own

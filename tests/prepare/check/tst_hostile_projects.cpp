@@ -29,12 +29,6 @@ const QString scene = QStringLiteral("scenes/shot.lws");
 const QString smile = QStringLiteral("\U0001F600");
 const QString nineteen = QStringLiteral("abcdefghijklmnopqrs");
 
-// The places of a test session: the project folder is set by the caller.
-Places placesOf(const TestSession &ts)
-{
-    return {ts.base(), QFileInfo(ts.base()).path(), ts.scratch() + QStringLiteral("/outside"), ts.scratch(), {}};
-}
-
 void expectVersionQuestion(TestSession &ts)
 {
     ts.windows.expectMessage(QStringLiteral("Lightwave version"),
