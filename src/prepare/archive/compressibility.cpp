@@ -20,16 +20,40 @@ constexpr qsizetype keptPercent = 97;
 // the margin keeps random files of a kilobyte on the stored side.
 constexpr double randomMargin = 0.1;
 
-double bitsPerByte(const std::array<qint64, 256> &counts, qsizetype total)
+// The sums of count · log2(count) are kept in whole units of 2^-24 bits, from
+// a table for the counts a judged file's byte values have: the test then costs
+// two logarithms a file instead of one a byte value, and the loop over the
+// counts does no floating-point arithmetic, which some processors slow down
+// many times over after a library left their vector registers dirty.
+constexpr int fractionBits = 24;
+constexpr qint64 tabledCounts = 4096;
+
+qint64 countTimesLog(qint64 count)
 {
-    double bits = 0;
-    for (const qint64 count : counts) {
-        if (count == 0)
-            continue;
-        const double share = double(count) / double(total);
-        bits -= share * std::log2(share);
-    }
-    return bits;
+    return std::llround(double(count) * std::log2(double(count)) * double(qint64{1} << fractionBits));
+}
+
+const std::array<qint64, tabledCounts> &countTimesLogTable()
+{
+    static const std::array<qint64, tabledCounts> table = [] {
+        std::array<qint64, tabledCounts> values{};
+        for (qint64 count = 2; count < tabledCounts; ++count)
+            values[size_t(count)] = countTimesLog(count);
+        return values;
+    }();
+    return table;
+}
+
+// Whether `total` values with these counts carry at least `bits` a value:
+// total · log2(total) − Σ count · log2(count) ≥ bits · total.
+bool spreadsAtLeast(const std::array<qint64, 256> &counts, qsizetype total, double bits)
+{
+    const std::array<qint64, tabledCounts> &table = countTimesLogTable();
+    qint64 sum = 0;
+    for (const qint64 count : counts)
+        sum += count < tabledCounts ? table[size_t(count)] : countTimesLog(count);
+    const double values = double(total);
+    return values * std::log2(values) - double(sum) / double(qint64{1} << fractionBits) >= bits * values;
 }
 
 } // namespace
@@ -58,7 +82,7 @@ bool looksRandom(QByteArrayView bytes)
         previous = value;
     }
     const double expected = 8.0 - 255.0 / (2.0 * double(bytes.size()) * std::log(2.0)) - randomMargin;
-    return bitsPerByte(values, bytes.size()) >= expected && bitsPerByte(steps, bytes.size() - 1) >= expected;
+    return spreadsAtLeast(values, bytes.size(), expected) && spreadsAtLeast(steps, bytes.size() - 1, expected);
 }
 
 Verdict judgeFile(const QString &path, qint64 size)
