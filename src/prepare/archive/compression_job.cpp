@@ -53,6 +53,14 @@ Platform::ProcessResult runCompressionJob(const CompressionJob &job, const JobWa
         for (const CompressionRun &run : compressionRuns(job.writtenName, job.level, sets, listFile))
             runs.append({run, folder});
     }
+    // 7za compresses an archive's list of entries whenever it writes one, at a
+    // cost that grows with the entries, not with their bytes: most of a run that
+    // adds thousands of small files. The list of every run but the last is
+    // rewritten by the next one, so only the last compresses it, and the archive
+    // whose size the report gives is the one a single run would have written.
+    const QStringView plainHeader = settingsOf(job.level).plainHeaderSwitch;
+    for (qsizetype index = 0; index + 1 < runs.size() && !plainHeader.isEmpty(); ++index)
+        runs[index].run.arguments.append(plainHeader.toString());
     QList<qint64> weights;
     for (const FolderRun &planned : runs)
         weights.append(planned.run.weight);
