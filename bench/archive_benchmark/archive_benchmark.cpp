@@ -5,7 +5,11 @@
 //   - bare: `7za a <archive> -mx=5 -r` of the whole folder;
 //   - ideal: `7za a -mx=5` of the compressible files alone, plus `7za a -mx=0` of the
 //     rest, plus one plain copy of the resulting archives (the log addition
-//     rewrites the archive once).
+//     rewrites the archive once);
+//   - floor: the ideal with 7za's own addition of a log to a copy of the job's
+//     archive in place of the plain copy. The log names the size of the archive without
+//     it, so the archive is written whole twice, and 7za compresses its list of
+//     entries each time: on many small files, that list is most of the cost.
 // It unpacks the job's archive with `7za x`, compares the tree byte for byte
 // with the project, and prints the processor time the waiting program used
 // while 7za ran (its own thread's, counted in every wait on 7za), the number of
@@ -89,6 +93,8 @@ struct Timing
 {
     qint64 wall = 0;
     qint64 size = 0;
+    // Ideal only: the plain copy within `wall`.
+    qint64 copy = 0;
     // Job only.
     qint64 compressionWall = 0;
     double compressionProcessor = 0;
@@ -151,13 +157,35 @@ Timing runIdeal(const QString &sevenZip, const GeneratedProject &project, const 
                {QStringLiteral("a"), stored, QStringLiteral("-mx=0"), QStringLiteral("-scsUTF-8"),
                 QStringLiteral("@") + folder + QStringLiteral("/incompressible.txt")},
                project.directory);
+    const qint64 copyStart = clock.elapsed();
     QFile::copy(compressed, compressed + QStringLiteral(".copy"));
     if (!project.incompressible.isEmpty())
         QFile::copy(stored, stored + QStringLiteral(".copy"));
     Timing timing;
     timing.wall = clock.elapsed();
+    timing.copy = timing.wall - copyStart;
     timing.size = QFileInfo(compressed).size() + QFileInfo(stored).size();
     return timing;
+}
+
+// 7za adding a log of the job's size to a copy of the job's archive, as the job adds its log.
+qint64 runLogAddition(const QString &sevenZip, const QString &jobArchive, const QString &folder)
+{
+    const QString archive = folder + QStringLiteral("/with_log.7z");
+    const QString log = folder + QStringLiteral("/floor.log");
+    QFile::remove(archive);
+    QFile::copy(jobArchive, archive);
+    QFile file(log);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(600, 'l')) != 600)
+        qFatal("cannot write %s", qPrintable(log));
+    file.close();
+    ::sync();
+    QElapsedTimer clock;
+    clock.start();
+    run7za(sevenZip, {QStringLiteral("a"), archive, log, QStringLiteral("-mx=5")}, folder);
+    const qint64 elapsed = clock.elapsed();
+    QFile::remove(archive);
+    return elapsed;
 }
 
 Timing runJob(const QString &base, const GeneratedProject &project)
@@ -260,6 +288,7 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
     Timing job;
     Timing bare;
     Timing ideal;
+    qint64 floor = 0;
     for (int round = 0; round < rounds; ++round) {
         Timing j;
         Timing b;
@@ -278,12 +307,14 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
                 break;
             }
         }
+        const qint64 f =
+            i.wall - i.copy + runLogAddition(sevenZip, base + QStringLiteral("/archive/shot_0.vul"), folder);
         const JobTimes &split = j.split;
         std::printf("round %d: job %.2f s (compression %.2f s, program CPU %.3f s of which %.3f s while 7za ran; "
-                    "%d bar values below full); bare %.2f s; ideal %.2f s; load %s\n",
+                    "%d bar values below full); bare %.2f s; ideal %.2f s; floor %.2f s; load %s\n",
                     round + 1, j.wall / 1000.0, j.compressionWall / 1000.0, j.compressionProcessor,
                     split.waitingProcessorMicroseconds / 1e6, j.progressValues, b.wall / 1000.0, i.wall / 1000.0,
-                    qPrintable(load()));
+                    f / 1000.0, qPrintable(load()));
         std::printf("  split of the job: walk %.2f s, sets %.2f s, compression %.2f s, log addition %.2f s (the walk "
                     "after 7za %.2f s within it), check %.2f s, the rest %.2f s\n",
                     split.walkMilliseconds / 1000.0, split.setsMilliseconds / 1000.0,
@@ -302,12 +333,15 @@ void measure(const QString &sevenZip, const QString &base, const QString &folder
         bare.size = b.size;
         ideal.wall += i.wall;
         ideal.size = i.size;
+        floor += f;
     }
     const double toIdeal = double(job.wall) / double(ideal.wall);
     const double toBare = double(job.wall) / double(bare.wall);
     const double size = double(job.size) / double(bare.size);
-    std::printf("job / ideal %.3f%s; job / bare %.3f%s; size job %lld B / bare %lld B = %.4f%s\n", toIdeal,
-                limits.jobToIdeal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.jobToIdeal)) : "", toBare,
+    std::printf("job / ideal %.3f%s; job / floor %.3f; job / bare %.3f%s; size job %lld B / bare %lld B = %.4f%s\n",
+                toIdeal,
+                limits.jobToIdeal > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.jobToIdeal)) : "",
+                double(job.wall) / double(floor), toBare,
                 limits.jobToBare > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.jobToBare)) : "", job.size,
                 bare.size, size,
                 limits.sizeToBare > 0 ? qPrintable(QStringLiteral(" (goal <= %1)").arg(limits.sizeToBare)) : "");
