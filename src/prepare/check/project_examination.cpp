@@ -71,7 +71,6 @@ void traceLightwave(CheckReport &report, const QString &sceneFile, const Answers
     MissingFiles::Plan plan = MissingFiles::plan(
         trace, facts, answers.addOutsideFiles ? MissingFiles::Copies::Added : MissingFiles::Copies::Left);
     report.outside = std::move(plan.additions);
-    report.found.outsideFilesAdded = !report.outside.isEmpty();
     report.found.missing = std::move(plan.missing);
     report.found.absentTiles = std::move(plan.absentTiles);
     report.found.render = RenderProblems::problems(trace.render);

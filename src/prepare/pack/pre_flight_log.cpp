@@ -13,8 +13,9 @@ namespace PreFlightLog {
 QStringList lines(const PreFlight::Result &result)
 {
     const PreFlightFindings &accepted = result.findings;
+    // What the archive receives from outside the project, which the user agreed to.
     QStringList lines;
-    if (accepted.outsideFilesAdded)
+    if (!result.additions.isEmpty())
         lines = MissingFiles::additionLines(result.additions);
     if (accepted.missing.total > 0)
         lines +=

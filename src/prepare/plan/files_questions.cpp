@@ -63,7 +63,6 @@ bool confirm(Session &session, const LightwaveTrace::Trace &trace, FileFacts &fa
     if (!planned.additions.isEmpty()) {
         if (askForOutsideFiles(session, planned.additions)) {
             additions = std::move(planned.additions);
-            accepted.outsideFilesAdded = true;
         } else {
             // Without the copies, the outside files are missing as they always were: planned again, nothing read again.
             planned = plan(trace, facts, Copies::Left);

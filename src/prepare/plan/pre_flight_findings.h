@@ -12,9 +12,6 @@
 // of the check without a window.
 struct PreFlightFindings
 {
-    // The user was shown the files outside the project and answered Yes to
-    // adding copies of them: the log lists what the archive receives.
-    bool outsideFilesAdded = false;
     // The files the farm will not find.
     MissingFiles::Findings missing;
     // What would waste the farm's render, and the box's summary of the settings.

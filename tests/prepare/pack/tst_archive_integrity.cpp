@@ -865,11 +865,16 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile(), {{}, additions, nullptr});
 
     KORVO_VERIFY_SCRIPT(run.ts.windows);
+    // The additions are listed after the header, as every run that adds files from outside lists them.
+    const QStringList listed{QStringLiteral("Copies of files outside the project added to the archive:"),
+                             QStringLiteral("   ") + added + QStringLiteral(" as ") + archiveName,
+                             QStringLiteral("Rewritten in the archive to name them there:"), QString()};
+    const QStringList head = boxHead(true).first(3) + listed + boxHead(true).sliced(3);
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
                                           "not hold it as it is:"),
                            QStringLiteral("   changed: ") + added, QString()};
     if (named)
-        QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+        QCOMPARE(normalised(run.boxLines()), head + said + failureLines);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
     QVERIFY(run.ts.opener.opened.isEmpty());
     // The scratch folder's links are gone; what they pointed to is not.
