@@ -1,7 +1,8 @@
 // A whole compression job with the real 7za: every folder's sets written into
 // one archive, in the format of the level, with the list of entries as a single
 // run of 7za writes it, so that the size the report gives is that of the
-// archive the farm receives less the log.
+// archive the farm receives less the log; only the runs before the last skip
+// compressing that list, which the next run writes anew.
 
 #include "archive_run.h"
 #include "platform/tree_description.h"
@@ -62,6 +63,7 @@ void CompressionJobTest::oneArchive_data()
     QTest::addColumn<Files>("project");
     QTest::addColumn<Files>("beside");
     QTest::addColumn<QString>("format");
+    QTest::addColumn<int>("runs");
 
     const Files both{{QStringLiteral("scenes/shot.lws"), sceneText(4000)},
                      {QStringLiteral("images/plate.exr"), incompressible(4000, 1)},
@@ -76,11 +78,12 @@ void CompressionJobTest::oneArchive_data()
         const auto row = [&](const char *name) -> QTestData & {
             return QTest::newRow(qPrintable(format + QLatin1Char(' ') + QLatin1String(name)));
         };
-        row("compressed and stored") << level << both << Files() << format;
-        row("compressed only: one run") << level << compressedOnly << Files() << format;
-        row("stored only") << level << storedOnly << Files() << format;
-        row("a folder added beside the project: four runs") << level << both << added << format;
-        row("a folder of stored files beside a compressed project") << level << compressedOnly << storedOnly << format;
+        row("compressed and stored") << level << both << Files() << format << 2;
+        row("compressed only: one run") << level << compressedOnly << Files() << format << 1;
+        row("stored only") << level << storedOnly << Files() << format << 2;
+        row("a folder added beside the project: four runs") << level << both << added << format << 4;
+        row("a folder of stored files beside a compressed project")
+            << level << compressedOnly << storedOnly << format << 3;
     }
 }
 
@@ -90,20 +93,24 @@ void CompressionJobTest::oneArchive()
     QFETCH(Files, project);
     QFETCH(Files, beside);
     QFETCH(QString, format);
+    QFETCH(int, runs);
 
     QTemporaryDir root;
     const QString projectFolder = root.path() + QStringLiteral("/project/");
     const QString besideFolder = root.path() + QStringLiteral("/beside/");
-    QSet<QString> expected;
-    for (auto it = project.cbegin(); it != project.cend(); ++it) {
+    for (auto it = project.cbegin(); it != project.cend(); ++it)
         QVERIFY(writeFile(projectFolder + it.key(), it.value()));
-        expected.insert(it.key());
-    }
-    for (auto it = beside.cbegin(); it != beside.cend(); ++it) {
+    for (auto it = beside.cbegin(); it != beside.cend(); ++it)
         QVERIFY(writeFile(besideFolder + it.key(), it.value()));
-        expected.insert(it.key());
-    }
-    CompressionJob job{.sevenZip = sevenZipProgram(),
+    Files all = project;
+    all.insert(beside);
+    // The real 7za, its command lines written down on the way.
+    const QString commandLines = root.path() + QStringLiteral("/command_lines.txt");
+    const QString recorder = root.path() + QStringLiteral("/7za");
+    QVERIFY(writeFile(recorder, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + QFile::encodeName(commandLines) +
+                                    "'\nexec '" + QFile::encodeName(sevenZipProgram()) + "' \"$@\"\n"));
+    QVERIFY(QFile::setPermissions(recorder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    CompressionJob job{.sevenZip = recorder,
                        .folders = {{projectFolder, filesBelow(projectFolder)}},
                        .writtenName = root.path() + QStringLiteral("/written.") + format,
                        .level = level,
@@ -118,11 +125,16 @@ void CompressionJobTest::oneArchive()
     QVERIFY2(result.succeeded, result.errorOutput.constData());
     const Listing listing = list(job.writtenName);
     QCOMPARE(listing.type, format);
-    QCOMPARE(listing.files, expected);
-    for (auto it = project.cbegin(); it != project.cend(); ++it)
+    QCOMPARE(listing.files, QSet<QString>(all.keyBegin(), all.keyEnd()));
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
         QCOMPARE(extract(job.writtenName, it.key()), it.value());
-    for (auto it = beside.cbegin(); it != beside.cend(); ++it)
-        QCOMPARE(extract(job.writtenName, it.key()), it.value());
+    // Every 7z run whose archive a later run rewrites leaves its list of entries plain; zip has no such switch.
+    const QStringList lines = QString::fromUtf8(readFile(commandLines)).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), runs);
+    for (qsizetype run = 0; run < lines.size(); ++run) {
+        const bool plain = format == QLatin1String("7z") && run + 1 < lines.size();
+        QVERIFY2(lines.at(run).split(u' ').contains(QStringLiteral("-mhc=off")) == plain, qPrintable(lines.at(run)));
+    }
     if (format == QLatin1String("7z"))
         QCOMPARE(headerKind(job.writtenName), 0x17);
     QVERIFY(!QFile::exists(job.listFile));
