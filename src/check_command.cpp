@@ -1,14 +1,15 @@
 #include "check_command.h"
 
 #include "base/application_profile.h"
+#include "platform/files.h"
 #include "platform/paths.h"
 #include "prepare/check/check_report_json.h"
 #include "prepare/check/check_report_text.h"
 #include "prepare/check/project_examination.h"
+#include "window_options.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <algorithm>
 
@@ -44,16 +45,35 @@ struct Options
                                                    "the farm misses them (by default, copies are added).")};
 };
 
+// Everything printed has reached the stream's device.
+bool written(QTextStream &out)
+{
+    out.flush();
+    return out.status() == QTextStream::Ok;
+}
+
 int usageError(QTextStream &err, const QString &what)
 {
     err << programName << ": " << what << "\nTry '" << programName << " --help'.\n";
     return UsageError;
 }
 
-// Absolute, cleaned, ending in "/", as the window's chooser gives it.
+// Absolute, cleaned, ending in "/", as the window's chooser gives it. A ".."
+// leaves the folder the system reached, not the text before it: after a link,
+// that is the link's target's parent (as `ls jump/..` shows), so everything
+// up to the last ".." is resolved by the system.
 QString projectDirectory(const QString &argument)
 {
-    return Platform::Paths::withTrailingSlash(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
+    const QString absolute = QDir::isAbsolutePath(argument) ? argument : QDir::currentPath() + u'/' + argument;
+    const QStringList parts = absolute.split(u'/');
+    const qsizetype lastUp = parts.lastIndexOf(QStringLiteral(".."));
+    QString path = absolute;
+    if (lastUp > 0) {
+        const QString reached = Platform::Files::canonicalPath(parts.first(lastUp + 1).join(u'/'));
+        if (!reached.isEmpty())
+            path = reached + u'/' + parts.sliced(lastUp + 1).join(u'/');
+    }
+    return Platform::Paths::withTrailingSlash(QDir::cleanPath(path));
 }
 
 // The usage line names the program as a user types it, not the path it was started by.
@@ -82,23 +102,29 @@ int exitStatus(CheckReport::Verdict verdict)
 
 } // namespace
 
-bool wanted(const QStringList &arguments)
+int notWritten(QTextStream &err)
 {
-    return std::any_of(arguments.cbegin() + std::min<qsizetype>(1, arguments.size()), arguments.cend(),
-                       [](const QString &argument) {
-                           return argument.startsWith(QLatin1String("--")) || argument == QLatin1String("-h") ||
-                                  argument == QLatin1String("-?") || argument == QLatin1String("-v");
-                       });
+    err << programName << ": the report could not be written to standard output.\n";
+    err.flush();
+    return OutputError;
 }
 
-int run(const QStringList &arguments, const Platform::AppContext &context, QTextStream &out, QTextStream &err)
+bool wanted(const QStringList &arguments)
 {
+    const QStringList own = WindowOptions::withoutWindowOptions(arguments);
+    return std::any_of(own.cbegin() + std::min<qsizetype>(1, own.size()), own.cend(),
+                       [](const QString &argument) { return argument.startsWith(u'-'); });
+}
+
+int run(const QStringList &givenArguments, const Platform::AppContext &context, QTextStream &out, QTextStream &err)
+{
+    const QStringList arguments = WindowOptions::withoutWindowOptions(givenArguments);
     const Options options;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Checks a LightWave project for the render farm without a window.\n"
                        "Exit status: 0 nothing to report, 1 findings, 2 the project would be refused, "
-                       "64 a usage error."));
+                       "64 a usage error, 74 the report could not be written."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.addOptions({options.check, options.json, options.lightwave9, options.bit32, options.leaveOutside});
@@ -106,30 +132,40 @@ int run(const QStringList &arguments, const Platform::AppContext &context, QText
         return usageError(err, parser.errorText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         out << helpText(parser);
-        return NothingToReport;
+        return written(out) ? NothingToReport : notWritten(err);
     }
     if (parser.isSet(version)) {
         out << programName << ' ' << context.programVersion << '\n';
-        return NothingToReport;
+        return written(out) ? NothingToReport : notWritten(err);
     }
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(err, QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+    // "--check -- DIR": the folder follows the end of the options, so that one
+    // whose name begins with "-" can be given.
+    QStringList positional = parser.positionalArguments();
+    QString directory = parser.value(options.check);
+    if (directory == QLatin1String("--") && !positional.isEmpty())
+        directory = positional.takeFirst();
+    if (!positional.isEmpty())
+        return usageError(err, QStringLiteral("Unexpected argument '%1'.").arg(positional.first()));
     if (!parser.isSet(options.check))
         return usageError(err, QStringLiteral("Nothing to do: give --check and the project directory."));
     if (parser.values(options.check).size() > 1)
         return usageError(err, QStringLiteral("--check takes one project directory."));
+    if (directory.isEmpty())
+        return usageError(err, QStringLiteral("The project directory after '--check' is empty."));
 
     ProjectExamination::Answers answers;
     answers.version10 = !parser.isSet(options.lightwave9);
     answers.bit64 = !parser.isSet(options.bit32);
     answers.addOutsideFiles = !parser.isSet(options.leaveOutside);
-    const CheckReport report = ProjectExamination::examine(projectDirectory(parser.value(options.check)),
-                                                           lightwaveProfile(), answers, context);
+    const CheckReport report =
+        ProjectExamination::examine(projectDirectory(directory), lightwaveProfile(), answers, context);
     if (parser.isSet(options.json))
         out << QJsonDocument(CheckReportJson::object(report)).toJson(QJsonDocument::Indented);
     else
         out << CheckReportText::text(report, context.locale);
-    return exitStatus(report.verdict());
+    // A pipeline that reads the status alone must not take a report that
+    // never arrived (a full disk, a closed pipe) for a verdict.
+    return written(out) ? exitStatus(report.verdict()) : notWritten(err);
 }
 
 } // namespace CheckCommand

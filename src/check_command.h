@@ -17,12 +17,17 @@ enum Status : int
     Findings = 1,
     Refused = 2,
     UsageError = 64,
+    // The report could not be written (74 is the BSD convention for an I/O error).
+    OutputError = 74,
 };
 
 // Whether the command line asks for this rather than the window: an option
-// of its own ("--…", "-h", "-?", "-v"). Qt's own single-dash options and
-// what macOS adds at a launch leave the window.
+// that is not one of the window's (Qt's own, with one dash or two, and what
+// macOS adds at a launch), which start the window as before.
 bool wanted(const QStringList &arguments);
+
+// Says on `err` that the report could not be written; returns OutputError.
+int notWritten(QTextStream &err);
 
 // Parses `arguments` (the program's name first), checks, prints the report
 // to `out` and what went wrong with the command line to `err`.

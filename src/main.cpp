@@ -7,7 +7,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -28,8 +30,13 @@ int runCheckCommand(int argc, char *argv[])
     QCoreApplication application(argc, argv);
     Platform::AppContext context = programContext();
     context.locale = QLocale::system();
-    QTextStream out(stdout);
+    // Unbuffered, so that a write the system refuses (a full disk, a closed
+    // pipe) shows in the stream's status rather than in a buffer never flushed.
+    QFile output;
     QTextStream err(stderr);
+    if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return CheckCommand::notWritten(err);
+    QTextStream out(&output);
     return CheckCommand::run(QCoreApplication::arguments(), context, out, err);
 }
 

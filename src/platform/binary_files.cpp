@@ -76,6 +76,28 @@ bool BinaryFileWriter::finish()
     return m_sound;
 }
 
+bool beginsWith(const QString &path, QByteArrayView bytes)
+{
+    const int descriptor = ::open(systemPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    QByteArray head(bytes.size(), Qt::Uninitialized);
+    qsizetype done = 0;
+    struct stat info;
+    if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        while (done < head.size()) {
+            const ssize_t count = ::pread(descriptor, head.data() + done, size_t(head.size() - done), done);
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0)
+                break;
+            done += count;
+        }
+    }
+    ::close(descriptor);
+    return done == head.size() && QByteArrayView(head) == bytes;
+}
+
 qint64 freeSpace(const QString &directory)
 {
     const QStorageInfo storage(directory);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -154,6 +155,10 @@ std::unique_ptr<QIODevice> openForReading(const QString &path);
 // The same for a descriptor opened without blocking, which it takes over (-1 gives null).
 std::unique_ptr<QIODevice> openDescriptorForReading(int descriptor);
 
+// True when the regular file at `path` (a link followed) begins with `bytes`;
+// only that many bytes are read, and nothing that could block is opened.
+[[nodiscard]] bool beginsWith(const QString &path, QByteArrayView bytes);
+
 // Bytes free for the user on the volume that holds `directory`, -1 when it cannot be examined.
 [[nodiscard]] qint64 freeSpace(const QString &directory);
 
@@ -164,7 +169,8 @@ std::unique_ptr<QIODevice> openDescriptorForReading(int descriptor);
 // start. Where the folder refuses the temporary file, an existing, writable
 // `path` is rewritten in place instead. The file gets `permissions` (as for
 // chmod) also when an older file had wider ones; a link at `path` is replaced,
-// never written through.
+// never written through. The file it replaces is emptied when other names
+// still link it, so nothing it held outlives it under another name.
 [[nodiscard]] bool writeTextFileAtomically(const QString &path, const QStringList &lines, int permissions = 0600);
 
 } // namespace Platform::Files

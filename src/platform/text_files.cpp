@@ -119,15 +119,48 @@ int createTemporary(const QByteArray &temporary, bool &directoryLocked)
     return descriptor;
 }
 
+// The file the rename is about to replace, open for writing when it is a
+// regular file of ours; -1 when there is none or it cannot be written.
+int openReplaced(const QByteArray &target)
+{
+    const int descriptor = ::open(target.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return -1;
+    struct stat info;
+    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+// Once renamed over, the old file lives on only under names that are not the
+// settings' own (a hard link someone made): it is emptied, so that what it
+// held (a password) does not stay readable there as a file of its own.
+void emptyIfLinkedElsewhere(int descriptor)
+{
+    if (descriptor < 0)
+        return;
+    struct stat info;
+    if (::fstat(descriptor, &info) == 0 && info.st_nlink > 0 && ::ftruncate(descriptor, 0) == 0)
+        (void)::fsync(descriptor);
+    ::close(descriptor);
+}
+
 bool writeThroughTemporary(const QByteArray &target, const QByteArray &temporary, int descriptor,
                            const QByteArray &content, mode_t permissions)
 {
     const bool written =
         writeAll(descriptor, content) && ::fchmod(descriptor, permissions) == 0 && ::fsync(descriptor) == 0;
     const bool closed = ::close(descriptor) == 0;
+    const int replaced = written && closed ? openReplaced(target) : -1;
     // rename() replaces whatever has the final name, a link too, without following it.
-    if (written && closed && ::rename(temporary.constData(), target.constData()) == 0)
+    if (written && closed && ::rename(temporary.constData(), target.constData()) == 0) {
+        emptyIfLinkedElsewhere(replaced);
         return true;
+    }
+    if (replaced >= 0)
+        ::close(replaced);
     ::unlink(temporary.constData());
     return false;
 }

@@ -1,5 +1,6 @@
 #include "tree_description.h"
 
+#include "file_access.h"
 #include "files.h"
 #include "paths.h"
 
@@ -147,11 +148,11 @@ private:
             m_description.oddEntries.append({path, OddEntry::Kind::NameNotUtf8});
             return;
         }
+        const QByteArray full = Paths::join(directory, found.name);
         if (S_ISREG(info.st_mode)) {
-            m_description.files.append({path, qint64(info.st_size), stampOf(info)});
+            file(full, path, info);
             return;
         }
-        const QByteArray full = Paths::join(directory, found.name);
         if (S_ISLNK(info.st_mode)) {
             link(full, path);
         } else if (S_ISDIR(info.st_mode)) {
@@ -167,10 +168,21 @@ private:
         }
     }
 
+    void file(const QByteArray &full, const QString &path, const struct stat &info)
+    {
+        if (mayRead(AT_FDCWD, full.constData(), false))
+            m_description.files.append({path, qint64(info.st_size), stampOf(info)});
+        else
+            m_description.oddEntries.append({path, OddEntry::Kind::Unreadable});
+    }
+
     void folder(const QByteArray &full, const Identity &identity, const QString &path, bool throughLink)
     {
         m_description.folders.append(path);
-        enter(full, identity, path, throughLink);
+        if (mayRead(AT_FDCWD, full.constData(), true))
+            enter(full, identity, path, throughLink);
+        else
+            m_description.oddEntries.append({path, OddEntry::Kind::UnreadableFolder});
     }
 
     void link(const QByteArray &full, const QString &path)
@@ -187,11 +199,18 @@ private:
         if (!::realpath(full.constData(), resolved))
             return;
         const QByteArray target(resolved);
+        // Never entered or packed, a device aside (which stays a device).
+        if (!oddKind(info.st_mode) && onSystemFileSystem(target)) {
+            const auto kind = S_ISDIR(info.st_mode) ? FollowedLink::Kind::Directory : FollowedLink::Kind::File;
+            if (report(path, fromSystemPath(target), kind))
+                m_description.oddEntries.append({path, OddEntry::Kind::SystemFile});
+            return;
+        }
         if (!S_ISDIR(info.st_mode)) {
             if (!report(path, fromSystemPath(target), FollowedLink::Kind::File))
                 return;
             if (S_ISREG(info.st_mode))
-                m_description.files.append({path, qint64(info.st_size), stampOf(info)});
+                file(full, path, info);
             else if (const std::optional<OddEntry::Kind> kind = oddKind(info.st_mode))
                 m_description.oddEntries.append({path, *kind});
             return;

@@ -70,6 +70,13 @@ struct OddEntry
         Device,
         // The name is no valid UTF-8; `path` shows the bad bytes as U+FFFD.
         NameNotUtf8,
+        // A link to what lies on one of the system's own file systems (/proc,
+        // /sys, /dev): it describes the running system, never a project.
+        SystemFile,
+        // A file this user may not read, or a folder this user may not list
+        // or enter: the packer cannot take in what it holds.
+        Unreadable,
+        UnreadableFolder,
     };
 
     QString path;
@@ -99,7 +106,10 @@ struct TreeDescription
 // walk ends on any tree and takes time in proportion to what it holds; a second
 // way into an entered directory is reported as ReachedAgain and not followed,
 // and a directory mounted inside itself is reported as a Loop. An entry whose
-// name is no valid UTF-8 is not entered. What cannot be read is passed over.
+// name is no valid UTF-8 is not entered, nor a folder this user may not list
+// or enter, nor what a link leads to on the system's own file systems; a file
+// this user may not read is reported, not listed with the files. Whether it
+// may be read is asked of the system, nothing is read.
 TreeDescription describeTree(const QString &root, const std::function<bool(const FollowedLink &)> &follow);
 
 } // namespace Platform::Files

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/settings_file_head.h"
+
 #include <QString>
 
 // The texts of the settings file and its update question.
 namespace SettingsText {
 
-inline const QString loginComment = QStringLiteral(";KORVO login (crypted - do not modify)");
+inline const QString loginComment = QString::fromLatin1(SettingsFileHead::firstLine);
 inline const QString passwordComment = QStringLiteral(";KORVO password (crypted - do not modify)");
 inline const QString lastDirectoryComment = QStringLiteral(";Last directory from previous session");
 inline const QString checkForUpdatesComment = QStringLiteral(";Check for updates?");

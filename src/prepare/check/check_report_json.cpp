@@ -14,9 +14,9 @@ using ProblemKind = RenderProblems::Problem::Kind;
 constexpr std::array<QStringView, 3> verdicts{u"ready", u"findings", u"refused"};
 constexpr std::array<QStringView, 8> refusals{u"folder", u"placement", u"layout",       u"sceneCount",
                                               u"links",  u"rename",    u"requirements", u"entries"};
-constexpr std::array<QStringView, 9> entryKinds{u"pointsNowhere", u"loop",         u"intoBaseDirectory",
-                                                u"programFile",   u"reachedAgain", u"pipe",
-                                                u"socket",        u"device",       u"nameNotUtf8"};
+constexpr std::array<QStringView, 13> entryKinds{
+    u"pointsNowhere", u"loop",   u"intoBaseDirectory", u"programFile", u"settingsCopy", u"reachedAgain",    u"pipe",
+    u"socket",        u"device", u"nameNotUtf8",       u"systemFile",  u"unreadable",   u"unreadableFolder"};
 constexpr std::array<QStringView, 4> renameReasons{u"applicationText", u"blanks", u"extraDots", u"tooLong"};
 constexpr std::array<QStringView, 5> renderKinds{u"nothingSaved", u"lastBeforeFirst", u"stepBelowOne",
                                                  u"arbitraryEmpty", u"noCamera"};

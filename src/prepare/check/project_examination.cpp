@@ -4,6 +4,7 @@
 #include "check_messages.h"
 #include "layout_refusals.h"
 #include "lightwave_requirements.h"
+#include "platform/file_access.h"
 #include "platform/files.h"
 #include "platform/paths.h"
 #include "prepare/plan/missing_files.h"
@@ -36,16 +37,21 @@ bool refusedForLayout(CheckReport &report, Refusal kind, const ApplicationProfil
     return true;
 }
 
-// The window renames step by step and stops where a name is taken; nothing is
-// renamed here, so each new name is looked for as it would be then.
+// The window renames step by step and stops where a name is taken or the
+// disk refuses the rename; nothing is renamed here, so each new name is looked
+// for as it would be then, and the folder asked whether it would let it be.
 bool refusedForRename(CheckReport &report, const QString &sceneFolderPrefix)
 {
+    const QString folder = Platform::Paths::withoutTrailingSlash(sceneFolderPrefix);
     for (const SceneName::Rename &rename : std::as_const(report.renames)) {
-        if (!Files::entryExists(sceneFolderPrefix + rename.to))
+        QString text;
+        if (Files::entryExists(sceneFolderPrefix + rename.to))
+            text = CheckMessages::renameTargetTaken(rename.from, rename.to, folder);
+        else if (!Files::mayRename(folder, report.renames.constFirst().from))
+            text = CheckMessages::renameFailed(rename.from, rename.to, folder);
+        if (text.isEmpty())
             continue;
-        const QString folder = Platform::Paths::withoutTrailingSlash(sceneFolderPrefix);
-        refuse(report, Refusal::Rename, Boxes::errorTitle.toString(),
-               CheckMessages::renameTargetTaken(rename.from, rename.to, folder), folder);
+        refuse(report, Refusal::Rename, Boxes::errorTitle.toString(), text, folder);
         return true;
     }
     return false;

@@ -1,5 +1,7 @@
 #include "file_facts.h"
 
+#include "base/settings_file_head.h"
+#include "platform/file_access.h"
 #include "platform/file_links.h"
 #include "platform/paths.h"
 #include "prepare/archive/sevenzip_wait.h"
@@ -52,7 +54,25 @@ std::optional<FileFacts::OutsideFile> FileFacts::judge(const WrittenPaths::Place
     const Files::RegularFile regular = Files::regularFile(path);
     if (regular.size < 0 || real.isEmpty() || isProgramFile(real, regular.identity, regular.names))
         return std::nullopt;
+    const Unsendable why = Files::onSystemFileSystem(real)                       ? Unsendable::SystemFile
+                           : !Files::mayRead(real, false)                        ? Unsendable::NoPermission
+                           : SettingsFileHead::holdsSettings(real, regular.size) ? Unsendable::Settings
+                                                                                 : Unsendable::No;
+    if (why != Unsendable::No) {
+        m_unsendable.insert(path, why);
+        return std::nullopt;
+    }
     return OutsideFile{place, regular.size, regular.identity};
+}
+
+FileFacts::Unsendable FileFacts::whyUnsendable(const WrittenPaths::Place &place)
+{
+    if (place.name.isEmpty())
+        return Unsendable::No;
+    if (place.inProject)
+        return Files::barredByPermission(place.path()) ? Unsendable::FolderBarred : Unsendable::No;
+    (void)outsideFile(place);
+    return m_unsendable.value(place.path(), Unsendable::No);
 }
 
 bool FileFacts::isProgramFile(const QString &real, const Files::FileIdentity &identity, quint64 names)

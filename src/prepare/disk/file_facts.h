@@ -69,6 +69,22 @@ public:
     // hold the login), reached by a link or a hard link or not.
     std::optional<OutsideFile> outsideFile(const WrittenPaths::Place &place);
 
+    // Why the file a name leads to is there but cannot go to the farm.
+    enum class Unsendable
+    {
+        // Nothing is there, or it can go.
+        No,
+        // A file this user may not read.
+        NoPermission,
+        // A folder on its way that this user may not enter.
+        FolderBarred,
+        // One of the system's own files (/proc, /sys, /dev).
+        SystemFile,
+        // A copy of the settings, with the login and password.
+        Settings,
+    };
+    Unsendable whyUnsendable(const WrittenPaths::Place &place);
+
     // The numbered frames of a set in a folder outside the project that may be
     // added; judged once, and kept at one address for the whole check.
     const OutsideNumbers &outsideNumbers(const FrameSet &set);
@@ -116,6 +132,8 @@ private:
     std::function<void()> m_keepAlive;
     QElapsedTimer m_sinceRepaint;
     QHash<QString, std::optional<OutsideFile>> m_outsideFiles;
+    // Of the outside files judged, those there that cannot go, with why.
+    QHash<QString, Unsendable> m_unsendable;
     // Node-based: what they hand out stays where it is as more are added.
     std::unordered_map<FrameSet, OutsideNumbers, FrameSetHash> m_outsideNumbers;
     std::unordered_map<FrameSet, OutsideMarked, FrameSetHash> m_outsideMarked;

@@ -16,14 +16,22 @@ Window::Window(QIODevice &device)
     : m_device(device)
 {}
 
+std::optional<QByteArrayView> Window::view(qint64 offset, qint64 count)
+{
+    if (count > windowSize)
+        return std::nullopt;
+    if (offset < m_start || offset + count > m_start + m_data.size())
+        fill(offset);
+    if (offset < m_start || offset + count > m_start + m_data.size())
+        return std::nullopt;
+    return QByteArrayView(m_data).sliced(offset - m_start, count);
+}
+
 std::optional<QByteArray> Window::bytes(qint64 offset, qint64 count)
 {
     if (count <= windowSize) {
-        if (offset < m_start || offset + count > m_start + m_data.size())
-            fill(offset);
-        if (offset < m_start || offset + count > m_start + m_data.size())
-            return std::nullopt;
-        return m_data.mid(offset - m_start, count);
+        const std::optional<QByteArrayView> data = view(offset, count);
+        return data ? std::optional<QByteArray>(data->toByteArray()) : std::nullopt;
     }
     if (!m_device.seek(offset))
         return std::nullopt;
@@ -44,6 +52,18 @@ void Window::fill(qint64 offset)
     m_data.clear();
     if (m_device.seek(offset))
         m_data = m_device.read(windowSize);
+}
+
+Id idOf(QByteArrayView header)
+{
+    Id id;
+    std::copy_n(header.data(), id.bytes.size(), id.bytes.begin());
+    return id;
+}
+
+bool isId(QByteArrayView id)
+{
+    return id.size() == 4 && std::all_of(id.begin(), id.end(), [](char byte) { return byte >= 0x20 && byte < 0x7F; });
 }
 
 quint32 bigEndian32(QByteArrayView bytes)

@@ -89,15 +89,25 @@ bool readFlat(Iff::Window &window, qint64 end, Format format, ClipNames &names, 
     using namespace ReaderProblems;
     const QByteArrayView namingChunk = format == Format::Lwo2 ? "CLIP" : "SURF";
     qint64 position = formHeaderSize;
-    while (end - position >= chunkHeaderSize) {
-        const std::optional<QByteArray> chunkHeader = window.bytes(position, chunkHeaderSize);
+    for (qint64 chunks = 0; end - position >= chunkHeaderSize; ++chunks) {
+        const std::optional<QByteArrayView> chunkHeader = window.view(position, chunkHeaderSize);
         if (!chunkHeader) {
             problem = chunkHeaderCut.toString().arg(end - position).arg(position);
             return false;
         }
-        const QByteArrayView id = QByteArrayView(*chunkHeader).first(4);
-        const qint64 length = Iff::bigEndian32(QByteArrayView(*chunkHeader).sliced(4, 4));
+        // Kept apart from the window, which moves on with the next read.
+        const Iff::Id idBytes = Iff::idOf(*chunkHeader);
+        const QByteArrayView id = idBytes.view();
+        const qint64 length = Iff::bigEndian32(chunkHeader->sliced(4, 4));
         const qint64 dataStart = position + chunkHeaderSize;
+        if (!Iff::isId(id)) {
+            problem = notAnId.toString().arg(position).arg(idText(id));
+            return false;
+        }
+        if (chunks >= maximumChunks) {
+            problem = tooManyChunks.toString().arg(maximumChunks);
+            return false;
+        }
         if (length > end - dataStart) {
             problem = chunkPastForm.toString().arg(idText(id)).arg(position).arg(end);
             return false;

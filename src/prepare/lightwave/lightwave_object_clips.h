@@ -21,6 +21,10 @@ namespace LightwaveObjectClips {
 
 // A clip's or surface's data longer than this is taken for a corrupt one.
 inline constexpr qint64 maximumNamingChunk = qint64{16} * 1024 * 1024;
+// More chunks and forms than this in one object are taken for a corrupt one:
+// the walk over their headers costs at most this many steps, whatever the
+// object claims (real objects hold a few thousand).
+inline constexpr qint64 maximumChunks = qint64{1} << 20;
 
 struct Result
 {

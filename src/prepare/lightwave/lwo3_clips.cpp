@@ -30,13 +30,18 @@ public:
     {
         const bool clipData = parentType == "CLIP" && ClipNames::namesFiles(type);
         while (position < end) {
-            const std::optional<QByteArray> header =
-                end - position < chunkHeaderSize ? std::nullopt : m_window.bytes(position, chunkHeaderSize);
+            const std::optional<QByteArrayView> header =
+                end - position < chunkHeaderSize ? std::nullopt : m_window.view(position, chunkHeaderSize);
             if (!header)
                 return fail(ReaderProblems::chunkHeaderCut.toString().arg(end - position).arg(position));
-            const QByteArrayView id = QByteArrayView(*header).first(4);
-            const qint64 length = Iff::bigEndian32(QByteArrayView(*header).sliced(4, 4));
+            const Iff::Id idBytes = Iff::idOf(*header);
+            const QByteArrayView id = idBytes.view();
+            const qint64 length = Iff::bigEndian32(header->sliced(4, 4));
             const qint64 dataStart = position + chunkHeaderSize;
+            if (!Iff::isId(id))
+                return fail(ReaderProblems::notAnId.toString().arg(position).arg(ReaderProblems::idText(id)));
+            if (++m_chunks > LightwaveObjectClips::maximumChunks)
+                return fail(ReaderProblems::tooManyChunks.toString().arg(LightwaveObjectClips::maximumChunks));
             if (length > end - dataStart)
                 return fail(
                     ReaderProblems::chunkPastForm.toString().arg(ReaderProblems::idText(id)).arg(position).arg(end));
@@ -85,6 +90,7 @@ private:
     Iff::Window &m_window;
     ClipNames &m_names;
     QString &m_problem;
+    qint64 m_chunks = 0;
 };
 
 } // namespace

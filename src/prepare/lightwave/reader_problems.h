@@ -18,6 +18,8 @@ inline constexpr QStringView nestedTooDeep = u"form '%1' at offset %2 nests deep
 inline constexpr QStringView namingChunkTooLong = u"chunk '%1' at offset %2 is longer than %3 bytes";
 inline constexpr QStringView subChunkPastChunk = u"sub-chunk '%1' of chunk '%2' at offset %3 runs past its chunk";
 inline constexpr QStringView notReadable = u"cannot be opened as a file";
+inline constexpr QStringView notAnId = u"the chunk at offset %1 has no IFF id ('%2' is no printable text)";
+inline constexpr QStringView tooManyChunks = u"more than %1 chunks, more than any LightWave object holds";
 
 // A four-letter id as text: bytes that are no printable ASCII as "?".
 inline QString idText(QByteArrayView id)

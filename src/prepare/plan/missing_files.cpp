@@ -75,8 +75,27 @@ private:
             m_outside->addFile(*file, written, naming.path, naming.shown);
             return place->path();
         }
-        if (needed)
-            add({written, naming.shown, false, {}});
+        if (!needed)
+            return {};
+        const QString why = place ? reason(m_facts.whyUnsendable(*place)) : QString();
+        add({written, naming.shown, !why.isEmpty(), why});
+        return {};
+    }
+
+    static QString reason(FileFacts::Unsendable why)
+    {
+        switch (why) {
+        case FileFacts::Unsendable::No:
+            break;
+        case FileFacts::Unsendable::NoPermission:
+            return Text::noPermission.toString();
+        case FileFacts::Unsendable::FolderBarred:
+            return Text::folderBarred.toString();
+        case FileFacts::Unsendable::SystemFile:
+            return Text::systemFile.toString();
+        case FileFacts::Unsendable::Settings:
+            return Text::holdsSettings.toString();
+        }
         return {};
     }
 

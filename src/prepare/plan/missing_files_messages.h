@@ -23,6 +23,12 @@ inline QString whyUnreadable(const QString &path, const QString &reason)
 {
     return u"   " + path + u": " + reason;
 }
+// In the log file only: why a file that is there cannot go to the farm.
+inline constexpr QStringView noPermission = u"it cannot be read with your permissions";
+inline constexpr QStringView folderBarred = u"a folder on its way cannot be opened with your permissions";
+inline constexpr QStringView systemFile =
+    u"it is one of the computer's own system files (/proc, /sys, /dev), not a file to send";
+inline constexpr QStringView holdsSettings = u"it holds KORVObinder's settings, with your farm login and password";
 // In the log file only: the tiles absent inside UDIM sets.
 inline constexpr QStringView absentTilesHead = u"Tiles of UDIM sets that are not there (LightWave renders them black):";
 inline QString andMore(qsizetype count)

@@ -26,6 +26,8 @@ QString problemLine(const ProjectScope::Problem &problem)
         return ScopeMessages::linkIntoBaseDirectory.toString().arg(problem.path);
     case Kind::ProgramFile:
         return ScopeMessages::hardLinkToProgramFile.toString().arg(problem.path);
+    case Kind::SettingsCopy:
+        return ScopeMessages::copyOfSettings.toString().arg(problem.path);
     case Kind::ReachedAgain:
         return ScopeMessages::linkReachesFolderAgain.toString().arg(problem.path, problem.firstPath, problem.folder);
     case Kind::Pipe:
@@ -36,6 +38,12 @@ QString problemLine(const ProjectScope::Problem &problem)
         return ScopeMessages::entryIsDevice.toString().arg(problem.path);
     case Kind::NameNotUtf8:
         return ScopeMessages::entryNameNotUtf8.toString().arg(problem.path);
+    case Kind::SystemFile:
+        return ScopeMessages::entryIsSystemFile.toString().arg(problem.path);
+    case Kind::Unreadable:
+        return ScopeMessages::entryUnreadable.toString().arg(problem.path);
+    case Kind::UnreadableFolder:
+        return ScopeMessages::entryUnreadableFolder.toString().arg(problem.path);
     }
     return {};
 }

@@ -1,6 +1,7 @@
 #include "project_scope.h"
 
 #include "base/base_directory.h"
+#include "base/settings_file_head.h"
 #include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -42,6 +43,12 @@ ProjectScope::Problem::Kind problemKind(Files::OddEntry::Kind kind)
         return Kind::Socket;
     case Files::OddEntry::Kind::Device:
         return Kind::Device;
+    case Files::OddEntry::Kind::SystemFile:
+        return Kind::SystemFile;
+    case Files::OddEntry::Kind::Unreadable:
+        return Kind::Unreadable;
+    case Files::OddEntry::Kind::UnreadableFolder:
+        return Kind::UnreadableFolder;
     case Files::OddEntry::Kind::NameNotUtf8:
         break;
     }
@@ -99,12 +106,16 @@ bool isLinkProblem(const Problem &problem)
     case Problem::Kind::Loop:
     case Problem::Kind::IntoBaseDirectory:
     case Problem::Kind::ProgramFile:
+    case Problem::Kind::SettingsCopy:
     case Problem::Kind::ReachedAgain:
         return true;
     case Problem::Kind::Pipe:
     case Problem::Kind::Socket:
     case Problem::Kind::Device:
     case Problem::Kind::NameNotUtf8:
+    case Problem::Kind::SystemFile:
+    case Problem::Kind::Unreadable:
+    case Problem::Kind::UnreadableFolder:
         break;
     }
     return false;
@@ -137,12 +148,14 @@ ProjectDescription describe(const QString &projectDirectory, const QString &base
         }
         return true;
     });
-    if (!baseDirectory.isEmpty()) {
-        const QSet<QPair<quint64, quint64>> own = programFiles(base);
-        for (const Files::TreeFile &file : std::as_const(description.tree.files)) {
-            if (own.contains({file.stamp.device, file.stamp.inode}))
-                problems.append({file.relativePath, Problem::Kind::ProgramFile, {}, {}});
-        }
+    const QSet<QPair<quint64, quint64>> own =
+        baseDirectory.isEmpty() ? QSet<QPair<quint64, quint64>>() : programFiles(base);
+    const QString root = Platform::Paths::withTrailingSlash(projectDirectory);
+    for (const Files::TreeFile &file : std::as_const(description.tree.files)) {
+        if (own.contains({file.stamp.device, file.stamp.inode}))
+            problems.append({file.relativePath, Problem::Kind::ProgramFile, {}, {}});
+        else if (SettingsFileHead::holdsSettings(root + file.relativePath, file.size))
+            problems.append({file.relativePath, Problem::Kind::SettingsCopy, {}, {}});
     }
     for (const Files::OddEntry &entry : std::as_const(description.tree.oddEntries))
         problems.append({entry.path, problemKind(entry.kind), {}, {}});

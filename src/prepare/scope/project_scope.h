@@ -34,6 +34,9 @@ struct Problem
         // A file that is one of the base directory's own (a hard link to the
         // settings would send the login to the farm).
         ProgramFile,
+        // A file that begins as the settings file does: a copy of earlier
+        // settings (or a hard link that a save left holding them), with a login.
+        SettingsCopy,
         // A folder the walk reached before under `firstPath`; 7za would read it
         // twice, and links two by two on every level would double it each time.
         ReachedAgain,
@@ -42,6 +45,12 @@ struct Problem
         Socket,
         Device,
         NameNotUtf8,
+        // A link to the system's own files (/proc, /sys, /dev).
+        SystemFile,
+        // A file this user may not read, a folder this user may not open:
+        // the farm would not receive what they hold.
+        Unreadable,
+        UnreadableFolder,
     };
 
     // Below the project directory, "/"-separated: for ReachedAgain the link to change.
@@ -69,8 +78,8 @@ struct ProjectDescription
 };
 
 // Walks the project once. A link into the base directory is not followed, and
-// a file that is one of the base directory's own, by device and inode, is a
-// problem wherever it lies. The scratch folder's files are the program's
+// a file that is one of the base directory's own, by device and inode, or that
+// holds what a settings file holds, is a problem wherever it lies. The scratch folder's files are the program's
 // copies of the customer's and count as none of its own.
 ProjectDescription describe(const QString &projectDirectory, const QString &baseDirectory);
 

@@ -320,7 +320,7 @@ void TestCheckReport::everyKindHasItsName_data()
     QTest::addColumn<CheckReport>("report");
     QTest::addColumn<QString>("path");
 
-    for (int kind = int(Kind::PointsNowhere); kind <= int(Kind::NameNotUtf8); ++kind) {
+    for (int kind = int(Kind::PointsNowhere); kind <= int(Kind::UnreadableFolder); ++kind) {
         QTest::addRow("entry %d", kind) << refused(CheckReport::Refusal::Entries, QStringLiteral("x"),
                                                    {{QStringLiteral("e"), Kind(kind), {}, {}}})
                                         << QStringLiteral("refused/entries/0/kind");

@@ -3,6 +3,7 @@
 // and rewritten scene and objects in the archive, the customer's files untouched.
 
 #include "archive_run.h"
+#include "base/settings_file_head.h"
 #include "lightwave_fixtures.h"
 #include "preparation_script.h"
 #include "prepare/check/project_check.h"
@@ -608,7 +609,9 @@ void OutsideFilesTest::filesNotNamesThroughTheFlow()
 }
 
 // Answering No to the copies and Yes to the missing files reads nothing again:
-// by the time 7za is about to start, the scene and each object were opened once.
+// by the time 7za is about to start, the scene and each object were opened once
+// by the readers; the walk of the project opens a file of a settings file's size
+// (the object here) once more, for its first line alone.
 void OutsideFilesTest::eachFileReadOnce()
 {
     OutsideRun outside;
@@ -647,7 +650,12 @@ void OutsideFilesTest::eachFileReadOnce()
     KORVO_VERIFY_SCRIPT(run.ts.windows);
     ::close(watch);
 
-    const QMap<QString, int> once{{watched.at(0), 1}, {watched.at(1), 1}, {watched.at(2), 1}};
+    // The walk's look at the first line of files of a settings file's size:
+    // the scene's open is told apart from the reader's only where another
+    // open came between (the system joins two alike events in a row).
+    for (const QString &file : {watched.at(0), watched.at(1)})
+        QVERIFY(QFileInfo(file).size() >= SettingsFileHead::smallestSize);
+    const QMap<QString, int> once{{watched.at(0), 1}, {watched.at(1), 2}, {watched.at(2), 1}};
     QCOMPARE(opened, once);
 }
 
