@@ -130,7 +130,49 @@ private Q_SLOTS:
     void killedSavesLeaveNoCopies();
     void quitAsAnotherUser_data();
     void quitAsAnotherUser();
+    void otherNamesKeepNothing_data();
+    void otherNamesKeepNothing();
 };
+
+// Hard links someone made to the settings file (in a project, say) lose what
+// it held when a save puts the settings in a new file: the old file lives on
+// under their names alone, and a login there would go wherever they go.
+void SettingsSaveTest::otherNamesKeepNothing_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::addColumn<int>("saves");
+
+    QTest::newRow("one hard link, one save") << 1 << 1;
+    QTest::newRow("two hard links, one save") << 2 << 1;
+    QTest::newRow("one hard link, three saves") << 1 << 3;
+}
+
+void SettingsSaveTest::otherNamesKeepNothing()
+{
+    QFETCH(int, links);
+    QFETCH(int, saves);
+
+    TestSession ts;
+    const QString path = SettingsFile::path(ts.base());
+    apply(ts.session->settings, firstRecord(ts.base()));
+    QVERIFY(SettingsFile::save(*ts.session));
+    QVERIFY(makeDirectory(ts.scratch()));
+    QStringList linked;
+    for (int link = 0; link < links; ++link) {
+        linked.append(ts.scratch() + QStringLiteral("/readme_%1.txt").arg(link));
+        QCOMPARE(::link(path.toUtf8().constData(), linked.last().toUtf8().constData()), 0);
+    }
+
+    apply(ts.session->settings, secondRecord(ts.base()));
+    for (int save = 0; save < saves; ++save)
+        QVERIFY(SettingsFile::save(*ts.session));
+
+    QCOMPARE(readFile(path), settingsFileBytes(secondRecord(ts.base())));
+    QCOMPARE(fileMode(path), 0600);
+    for (const QString &name : std::as_const(linked))
+        QCOMPARE(readFile(name), QByteArray());
+    QCOMPARE(names(ts.base()), QStringList{iniName});
+}
 
 // A save killed at any moment leaves the old or the new whole file, and at
 // most the one temporary file of the fixed name, which the next save replaces.

@@ -7,10 +7,14 @@
 // to) or the box that refuses the project, and the project and the folders
 // outside it byte for byte before and after the press.
 
+#include "another_user.h"
 #include "archive_run.h"
 #include "laid_entries.h"
+#include "lightwave_fixtures.h"
 #include "preparation_script.h"
 #include "prepare/check/project_check.h"
+#include "shell/credential_block.h"
+#include "shell/settings_file.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -90,6 +94,13 @@ private Q_SLOTS:
     void entriesThatCannotBePacked();
     void logReplacedBeforeItIsPacked_data();
     void logReplacedBeforeItIsPacked();
+    void settingsNeverPacked_data();
+    void settingsNeverPacked();
+    void unsendableOutsideFiles_data();
+    void unsendableOutsideFiles();
+    void unreadableForTheUser_data();
+    void unreadableForTheUser();
+    void renameRefusedByTheDisk();
 };
 
 // `location` is where the project directory lies; `layout` lays out the
@@ -461,6 +472,14 @@ void TestHostileProjects::entriesThatCannotBePacked_data()
     QTest::newRow("link to a named pipe outside")
         << QStringList{scene, QStringLiteral("{outside}/feed|"), QStringLiteral("images/feed -> {outside}/feed")}
         << entryProblems({QStringLiteral("images/feed: a named pipe, not a file")});
+    QTest::newRow("link to the system's own files")
+        << QStringList{scene, QStringLiteral("notes/env.txt -> /proc/self/environ")}
+        << entryProblems({QStringLiteral(
+               "notes/env.txt: leads to the computer's own system files, not to a file of the project")});
+    QTest::newRow("link to a folder of the system's own")
+        << QStringList{scene, QStringLiteral("process -> /proc/self")}
+        << entryProblems(
+               {QStringLiteral("process: leads to the computer's own system files, not to a file of the project")});
     QTest::newRow("file name that is not UTF-8")
         << QStringList{scene, QStringLiteral("images/caf\\xff.tga")}
         << entryProblems({QStringLiteral("images/caf\uFFFD.tga: a name that is not valid UTF-8")});
@@ -555,6 +574,232 @@ void TestHostileProjects::logReplacedBeforeItIsPacked()
     QCOMPARE(snapshot(places.project), projectBefore);
     QCOMPARE(snapshot(places.outside), outsideBefore);
     QVERIFY(!Script::entryExists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+}
+
+// The login and password never reach an archive: not through a hard link a
+// save of the settings left holding an earlier settings file, nor through a
+// copy of one, wherever it lies. `how` says how the settings reach the
+// project: "saved since" (a hard link, then a save), "copy", "copy with
+// Windows line ends". `packed` is what the archive holds besides the log, or
+// empty for the refusal with `line`.
+void TestHostileProjects::settingsNeverPacked_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QStringList>("packed");
+
+    QTest::newRow("a hard link to the settings, saved since")
+        << QStringLiteral("saved since") << QString() << QStringList{scene, QStringLiteral("notes/readme.txt")};
+    const QString copy =
+        QStringLiteral("notes/readme.txt: a copy of KORVObinder's settings, which hold your farm login and password");
+    QTest::newRow("an earlier settings file") << QStringLiteral("copy") << copy << QStringList{};
+    QTest::newRow("an earlier settings file with Windows line ends")
+        << QStringLiteral("copy with Windows line ends") << copy << QStringList{};
+}
+
+void TestHostileProjects::settingsNeverPacked()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, line);
+    QFETCH(QStringList, packed);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
+    QVERIFY(lay(places, {scene, QStringLiteral("notes/")}));
+    ts.session->settings = {QStringLiteral("alice"), QStringLiteral("s3cret"), ts.base(), QStringLiteral("No"),
+                            QStringLiteral("updates.example.test")};
+    QVERIFY(SettingsFile::save(*ts.session));
+    const QString settings = SettingsFile::path(ts.base());
+    const QString readme = places.project + QStringLiteral("/notes/readme.txt");
+    const QByteArray secret = CredentialBlock::encode(QStringLiteral("s3cret")).toLatin1();
+    if (how == QLatin1String("saved since")) {
+        QCOMPARE(::link(settings.toUtf8().constData(), readme.toUtf8().constData()), 0);
+        // The program's quit, as every normal run ends.
+        QVERIFY(SettingsFile::save(*ts.session));
+    } else {
+        QByteArray bytes = readFile(settings);
+        if (how.endsWith(QLatin1String("line ends")))
+            bytes.replace("\n", "\r\n");
+        QVERIFY(writeFile(readme, bytes));
+    }
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+
+    Script::expectPress(ts, places.project + u'/');
+    if (packed.isEmpty()) {
+        ts.windows.expectMessage(refused({}).title, linkProblems({line}), Buttons::Ok);
+    } else {
+        expectVersionQuestion(ts);
+        ts.windows.expectMessage(QStringLiteral("Compression level"),
+                                 QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo,
+                                 Answer::Yes);
+    }
+    ProjectCheck::prepareProject(*ts.session);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+    QCOMPARE(snapshot(places.project), projectBefore);
+    QVERIFY(!projectBefore.value(QStringLiteral("notes/readme.txt")).contains(secret) || packed.isEmpty());
+
+    const QString archive = ts.base() + QStringLiteral("/archive/shot.vul");
+    if (packed.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(archive));
+        return;
+    }
+    QCOMPARE(list(archive).files, QSet<QString>(packed.cbegin(), packed.cend()) << QStringLiteral("KORVObinder.log"));
+    for (const QString &file : std::as_const(packed))
+        QVERIFY2(!extract(archive, file).contains(secret), qPrintable(file));
+}
+
+// A file the scene names outside the project that must not go to the farm is
+// named in "Missing files" as one that cannot be read, never offered as a copy:
+// a file of the system's own (what /proc holds of the program would be
+// packed as empty files, and its environment with it) or an earlier settings file.
+void TestHostileProjects::unsendableOutsideFiles_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("the program's environment") << QStringLiteral("/proc/self/environ");
+    QTest::newRow("the system's processor list") << QStringLiteral("/proc/cpuinfo");
+    QTest::newRow("the processors online") << QStringLiteral("/sys/devices/system/cpu/online");
+    QTest::newRow("an earlier settings file") << QStringLiteral("{outside}/old settings.ini");
+}
+
+void TestHostileProjects::unsendableOutsideFiles()
+{
+    QFETCH(QString, name);
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
+    QVERIFY(makeDirectory(places.outside));
+    const QString written = places.resolve(name);
+    if (!QFileInfo::exists(written)) {
+        ts.session->settings = {QStringLiteral("alice"), QStringLiteral("s3cret"), ts.base(), QStringLiteral("No"),
+                                QStringLiteral("updates.example.test")};
+        QVERIFY(SettingsFile::save(*ts.session));
+        QVERIFY(QFile::copy(SettingsFile::path(ts.base()), written));
+    }
+    QVERIFY(makeDirectory(places.project + QStringLiteral("/scenes")));
+    QVERIFY(writeFile(places.project + u'/' + scene,
+                      LightwaveFixture::scene({}, {"BGImage " + written.toUtf8(), "AddCamera 30000000"})));
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+    const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
+
+    Script::expectPress(ts, places.project + u'/');
+    expectVersionQuestion(ts);
+    ts.windows.expectMessage(QStringLiteral("Missing files"),
+                             written + QStringLiteral(" (cannot be read)\nThe farm will not find these files. "
+                                                      "Continue anyway?"),
+                             Buttons::YesNo, Answer::No);
+    ProjectCheck::prepareProject(*ts.session);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+    QCOMPARE(snapshot(places.project), projectBefore);
+    QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
+}
+
+// As a user who may not read them (the tests run as the superuser, who reads
+// everything): a file, a folder, a file behind a link and an outside file the
+// scene names. Each is found before anything is written: the project's in the
+// refusal of its entries, the outside one in "Missing files" as one that
+// cannot be read. `locked` are the entries made unreadable (mode 000); the
+// last box's title and text follow the version question.
+void TestHostileProjects::unreadableForTheUser_data()
+{
+    QTest::addColumn<QStringList>("layout");
+    QTest::addColumn<QStringList>("locked");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    const QString invalid = refused({}).title;
+    QTest::newRow("a file") << QStringList{scene, QStringLiteral("images/secret.tga")}
+                            << QStringList{QStringLiteral("{project}/images/secret.tga")} << invalid
+                            << entryProblems({QStringLiteral(
+                                   "images/secret.tga: cannot be read with your permissions, so the farm cannot get "
+                                   "it")});
+    QTest::newRow("a folder") << QStringList{scene, QStringLiteral("plates/a.tga")}
+                              << QStringList{QStringLiteral("{project}/plates")} << invalid
+                              << entryProblems({QStringLiteral(
+                                     "plates: a folder that cannot be opened with your permissions, so the farm "
+                                     "cannot get what it holds")});
+    QTest::newRow("a file behind a link")
+        << QStringList{scene, QStringLiteral("{outside}/locked.tga"),
+                       QStringLiteral("images/locked.tga -> {outside}/locked.tga")}
+        << QStringList{QStringLiteral("{outside}/locked.tga")} << invalid
+        << entryProblems(
+               {QStringLiteral("images/locked.tga: cannot be read with your permissions, so the farm cannot get it")});
+    QTest::newRow("an outside file the scene names")
+        << QStringList{QStringLiteral("{outside}/plate.tga")} << QStringList{QStringLiteral("{outside}/plate.tga")}
+        << QStringLiteral("Missing files")
+        << QStringLiteral("{outside}/plate.tga (cannot be read)\nThe farm will not find these files. Continue anyway?");
+}
+
+void TestHostileProjects::unreadableForTheUser()
+{
+    QFETCH(QStringList, layout);
+    QFETCH(QStringList, locked);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can become another user for the press");
+
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
+    QVERIFY(makeDirectory(places.outside));
+    QVERIFY(makeDirectory(places.project + QStringLiteral("/scenes")));
+    QVERIFY(writeFile(
+        places.project + u'/' + scene,
+        LightwaveFixture::scene({}, {"BGImage " + places.outside.toUtf8() + "/plate.tga", "AddCamera 30000000"})));
+    QVERIFY(lay(places, layout));
+    const AnotherUser user(places.root);
+    QVERIFY(user.owns());
+    for (const QString &entry : std::as_const(locked))
+        QCOMPARE(::chmod(places.resolve(entry).toUtf8().constData(), 0), 0);
+    const QMap<QString, QByteArray> archivesBefore = snapshot(ts.base() + QStringLiteral("/archive"));
+
+    Script::expectPress(ts, places.project + u'/');
+    expectVersionQuestion(ts);
+    ts.windows.expectMessage(title, places.resolve(text), title.startsWith(u'M') ? Buttons::YesNo : Buttons::Ok,
+                             Answer::No);
+    {
+        const AnotherUser::During during(user);
+        QVERIFY(during.active());
+        ProjectCheck::prepareProject(*ts.session);
+    }
+    KORVO_VERIFY_SCRIPT(ts.windows);
+    QCOMPARE(snapshot(ts.base() + QStringLiteral("/archive")), archivesBefore);
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/ERROR_KORVObinder.log")));
+}
+
+// A scene whose new name the disk refuses (here a volume mounted read-only):
+// the box says so, and nothing is written.
+void TestHostileProjects::renameRefusedByTheDisk()
+{
+    TestSession ts;
+    QVERIFY(openBase(ts));
+    Places places = placesOf(ts);
+    places.project = ts.scratch() + QStringLiteral("/project");
+    QVERIFY(lay(places, {QStringLiteral("scenes/my shot.lws")}));
+    const ReadOnlyMount mount(places.project);
+    if (!mount.mounted())
+        QSKIP("A read-only mount needs the superuser");
+    const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
+
+    Script::expectPress(ts, places.project + u'/');
+    ts.windows.expectMessage(
+        QStringLiteral("KORVObinder error"),
+        places.resolve(QStringLiteral("The scene file 'my shot.lws' could not be renamed to 'my_shot.lws' in "
+                                      "{project}/scenes. Please check that the folder can be written to, then "
+                                      "prepare the project again.")),
+        Buttons::Ok);
+    ProjectCheck::prepareProject(*ts.session);
+    KORVO_VERIFY_SCRIPT(ts.windows);
+    QCOMPARE(snapshot(places.project), projectBefore);
+    QVERIFY(!QFileInfo::exists(ts.base() + QStringLiteral("/KORVObinder.log")));
 }
 
 QTEST_GUILESS_MAIN(TestHostileProjects)

@@ -7,6 +7,7 @@
 #include "prepare/lightwave/lightwave_object_clips.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace LightwaveFixture;
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void problems();
     void largeChunksAreSkipped_data();
     void largeChunksAreSkipped();
+    void hostileClaimsCostTheirContent_data();
+    void hostileClaimsCostTheirContent();
 };
 
 void ObjectClipsTest::clips_data()
@@ -253,6 +256,24 @@ void ObjectClipsTest::problems_data()
                           "or LWLO)");
     QTest::newRow("not an IFF file") << QByteArray("LWSC\n5\n")
                                      << QStringLiteral("no IFF form: the file does not start with FORM and its length");
+
+    // Zeros read as empty chunks would cost a step every eight bytes of a file of any size.
+    QTest::newRow("a form of zeros") << form("LWO2", QByteArray(4096, '\0'))
+                                     << QStringLiteral(
+                                            "the chunk at offset 12 has no IFF id ('?\?\?\?' is no printable text)");
+    QTest::newRow("a form of zeros, LWO3")
+        << object3(QByteArray(4096, '\0'))
+        << QStringLiteral("the chunk at offset %1 has no IFF id ('?\?\?\?' is no printable text)")
+               .arg(object3({}).size());
+    QTest::newRow("zeros after a clip") << form("LWO2", still + QByteArray(64, '\0'))
+                                        << QStringLiteral(
+                                               "the chunk at offset %1 has no IFF id ('?\?\?\?' is no printable text)")
+                                               .arg(12 + still.size());
+    const QByteArray empties = chunk("TAGS", {}).repeated(LightwaveObjectClips::maximumChunks + 1);
+    QTest::newRow("more chunks than any object")
+        << form("LWO2", empties) << QStringLiteral("more than 1048576 chunks, more than any LightWave object holds");
+    QTest::newRow("more chunks than any object, LWO3")
+        << object3(empties) << QStringLiteral("more than 1048576 chunks, more than any LightWave object holds");
 }
 
 void ObjectClipsTest::problems()
@@ -289,6 +310,33 @@ void ObjectClipsTest::largeChunksAreSkipped()
     QVERIFY(result.readable);
     QCOMPARE(described(result.files), (QStringList{QStringLiteral("images/a.png"), QStringLiteral("images/b.png")}));
     QVERIFY2(buffer.bytesRead < 512 * 1024, qPrintable(QString::number(buffer.bytesRead)));
+}
+
+// A file of 1 GB on the disk (sparse: it takes no room) whose form claims all
+// of it and holds only zeros: the reader gives up at the first chunk, having
+// read one window of the file, whatever the form claims.
+void ObjectClipsTest::hostileClaimsCostTheirContent_data()
+{
+    QTest::addColumn<QByteArray>("type");
+
+    QTest::newRow("LWO2") << QByteArray("LWO2");
+    QTest::newRow("LWO3") << QByteArray("LWO3");
+}
+
+void ObjectClipsTest::hostileClaimsCostTheirContent()
+{
+    QFETCH(QByteArray, type);
+    constexpr qint64 size = qint64{1} << 30;
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("zeros.lwo")));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.write("FORM" + bigEndian32(quint32(size - 8)) + type) == 12);
+    QVERIFY(file.resize(size));
+    QVERIFY(file.seek(0));
+    const LightwaveObjectClips::Result result = LightwaveObjectClips::read(file);
+    QVERIFY(!result.readable);
+    QCOMPARE(result.problem, QStringLiteral("the chunk at offset 12 has no IFF id ('?\?\?\?' is no printable text)"));
+    QVERIFY2(file.pos() <= 64 * 1024 + 12, qPrintable(QString::number(file.pos())));
 }
 
 QTEST_GUILESS_MAIN(ObjectClipsTest)
