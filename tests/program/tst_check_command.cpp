@@ -1,3 +1,4 @@
+#include "another_user.h"
 #include "check_command.h"
 #include "laid_entries.h"
 #include "lightwave_fixtures.h"
@@ -6,6 +7,10 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <unistd.h>
 
 using ByteMap = QMap<QString, QByteArray>;
 
@@ -25,6 +30,13 @@ private Q_SLOTS:
     void usage();
     void realProgramWithoutDisplay_data();
     void realProgramWithoutDisplay();
+    void windowOrCheck_data();
+    void windowOrCheck();
+    void reportNotWritten_data();
+    void reportNotWritten();
+    void asAnotherUser_data();
+    void asAnotherUser();
+    void renameRefusedByTheDisk();
 };
 
 namespace {
@@ -200,6 +212,43 @@ void TestCheckCommand::check_data()
         << false << QStringList{QStringLiteral("{base}/shot/scenes/shot.lws")} << ByteMap{} << QStringList{}
         << QStringList{QStringLiteral("--check"), QStringLiteral("{base}/shot")} << 2
         << QStringList{refused, QStringLiteral("The project directory lies inside the KORVObinder directory")};
+    const QByteArray settings = ";KORVO login (crypted - do not modify)\n"
+                                "YQBsAGkAYwBlAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n"
+                                ";KORVO password (crypted - do not modify)\n"
+                                "cwAzAGMAcgBlAHQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n";
+    QTest::newRow("an earlier settings file in the project")
+        << true << QStringList{} << ByteMap{{QStringLiteral("{project}/notes/readme.txt"), settings}}
+        << QStringList{} << check << 2
+        << QStringList{refused, QStringLiteral("notes/readme.txt: a copy of KORVObinder's settings, which hold your "
+                                               "farm login and password")};
+    QTest::newRow("an earlier settings file the scene names")
+        << false << QStringList{}
+        << ByteMap{{QStringLiteral("{project}/scenes/shot.lws"), scene({}, {"BGImage {outside}/old.ini"})},
+                   {QStringLiteral("{outside}/old.ini"), settings}}
+        << QStringList{} << check << 1
+        << QStringList{QStringLiteral("Missing files"), QStringLiteral("   {outside}/old.ini (cannot be read)")};
+    QTest::newRow("a link to the system's own files")
+        << true << QStringList{QStringLiteral("notes/env.txt -> /proc/self/environ")} << ByteMap{} << QStringList{}
+        << check << 2
+        << QStringList{refused, QStringLiteral("notes/env.txt: leads to the computer's own system files, not to a "
+                                               "file of the project")};
+    QTest::newRow("a scene naming the system's own files")
+        << false << QStringList{}
+        << ByteMap{{QStringLiteral("{project}/scenes/shot.lws"), scene({}, {"BGImage /proc/self/environ"})}}
+        << QStringList{} << check << 1
+        << QStringList{QStringLiteral("Missing files"), QStringLiteral("   /proc/self/environ (cannot be read)")};
+    QTest::newRow("the folder after the end of the options")
+        << true << QStringList{} << ByteMap{} << QStringList{}
+        << QStringList{QStringLiteral("--check"), QStringLiteral("--"), QStringLiteral("{project}")} << 0
+        << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Nothing to report")};
+    QTest::newRow("a folder reached by going up from a link's target")
+        << true << QStringList{QStringLiteral("{scratch}/jump -> {project}/scenes")} << ByteMap{} << QStringList{}
+        << QStringList{QStringLiteral("--check"), QStringLiteral("{scratch}/jump/..")} << 0
+        << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Nothing to report")};
+    QTest::newRow("Qt's own options beside the check")
+        << true << QStringList{} << ByteMap{} << QStringList{}
+        << check + QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--style=Fusion")}
+        << 0 << QStringList{QStringLiteral("Nothing to report")};
     QTest::newRow("a name with an emoji and a leading dash")
         << true << QStringList{QStringLiteral("scenes/-\U0001F600 crate.lws => {project}/scenes/crate_turntable.lws")}
         << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 1
@@ -269,6 +318,10 @@ void TestCheckCommand::usage_data()
                                                     QStringLiteral("{project}")}
                                      << 64 << QString()
                                      << QStringLiteral("KORVObinder: Unexpected argument '{project}'.") + tryHelp;
+    QTest::newRow("an empty folder name") << QStringList{QStringLiteral("--check"), QString()} << 64 << QString()
+                                          << QStringLiteral("KORVObinder: The project directory after '--check' is "
+                                                            "empty.") +
+                                                 tryHelp;
     QTest::newRow("two checks") << QStringList{QStringLiteral("--check"), QStringLiteral("{project}"),
                                                QStringLiteral("--check"), QStringLiteral("{project}")}
                                 << 64 << QString()
@@ -338,6 +391,194 @@ void TestCheckCommand::realProgramWithoutDisplay()
     QVERIFY2(output.contains(fixture.places.resolve(printed)), qPrintable(output));
     QCOMPARE(snapshot(fixture.places.root), before);
     QCOMPARE(snapshot(installedBase), baseBefore);
+}
+
+// Only what the check knows takes the check's road: Qt's own options, with one
+// dash or two, and what macOS adds at a launch start the window as before.
+void TestCheckCommand::windowOrCheck_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("check");
+
+    QTest::newRow("nothing") << QStringList{} << false;
+    QTest::newRow("the check") << QStringList{QStringLiteral("--check"), QStringLiteral("dir")} << true;
+    QTest::newRow("the help") << QStringList{QStringLiteral("-h")} << true;
+    QTest::newRow("a misspelt option") << QStringList{QStringLiteral("--chek"), QStringLiteral("dir")} << true;
+    QTest::newRow("Qt's platform, two dashes")
+        << QStringList{QStringLiteral("--platform"), QStringLiteral("offscreen")} << false;
+    QTest::newRow("Qt's platform, one dash")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << false;
+    QTest::newRow("Qt's style with its value") << QStringList{QStringLiteral("-style=Fusion")} << false;
+    QTest::newRow("Qt's style, the value apart") << QStringList{QStringLiteral("-style"), QStringLiteral("-weird")}
+                                                 << false;
+    QTest::newRow("Qt's right to left") << QStringList{QStringLiteral("--reverse")} << false;
+    QTest::newRow("macOS's launch")
+        << QStringList{QStringLiteral("-psn_0_123"), QStringLiteral("-NSDocumentRevisionsDebugMode"),
+                       QStringLiteral("YES")}
+        << false;
+    QTest::newRow("the check beside Qt's options")
+        << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--check"),
+                       QStringLiteral("dir")}
+        << true;
+    QTest::newRow("a file to open") << QStringList{QStringLiteral("shot.lws")} << false;
+}
+
+void TestCheckCommand::windowOrCheck()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, check);
+    QCOMPARE(CheckCommand::wanted(QStringList{QStringLiteral("KORVObinder")} + arguments), check);
+}
+
+namespace {
+
+// The real program on the example project without a display, its standard
+// output made by `prepare` in the child before the program starts.
+struct ProgramRun
+{
+    int status = -1;
+    QProcess::ExitStatus exit = QProcess::CrashExit;
+    QString output;
+    QString errors;
+};
+
+ProgramRun runProgram(const QStringList &arguments, const std::function<void()> &prepare = {})
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QLatin1String(name));
+    program.setProcessEnvironment(environment);
+    if (prepare)
+        program.setChildProcessModifier(prepare);
+    program.start(QStringLiteral(KORVO_PROGRAM), arguments);
+    ProgramRun run;
+    if (!program.waitForFinished(60000))
+        return run;
+    run.exit = program.exitStatus();
+    run.status = program.exitCode();
+    run.output = QString::fromUtf8(program.readAllStandardOutput());
+    run.errors = QString::fromUtf8(program.readAllStandardError());
+    return run;
+}
+
+} // namespace
+
+// A report that cannot be written is no verdict: a pipeline reading the status
+// alone must not take "nothing to report" from a report that never arrived.
+void TestCheckCommand::reportNotWritten_data()
+{
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("a full disk") << QStringLiteral("/dev/full");
+    QTest::newRow("closed") << QStringLiteral("closed");
+    QTest::newRow("a pipe nobody reads, SIGPIPE ignored") << QStringLiteral("pipe");
+}
+
+void TestCheckCommand::reportNotWritten()
+{
+    QFETCH(QString, output);
+
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {}, {}, {}));
+    for (const QStringList &options :
+         {QStringList{QStringLiteral("--check"), QStringLiteral("{project}")},
+          QStringList{QStringLiteral("--check"), QStringLiteral("{project}"), QStringLiteral("--json")},
+          QStringList{QStringLiteral("--help")}}) {
+        const ProgramRun run = runProgram(fixture.arguments(options).mid(1), [output] {
+            if (output == QLatin1String("closed")) {
+                ::close(STDOUT_FILENO);
+                return;
+            }
+            int descriptor = -1;
+            if (output == QLatin1String("pipe")) {
+                int ends[2];
+                if (::pipe(ends) != 0)
+                    ::_exit(125);
+                ::close(ends[0]);
+                descriptor = ends[1];
+                ::signal(SIGPIPE, SIG_IGN);
+            } else {
+                descriptor = ::open("/dev/full", O_WRONLY);
+            }
+            if (descriptor < 0 || ::dup2(descriptor, STDOUT_FILENO) < 0)
+                ::_exit(125);
+        });
+        QCOMPARE(run.exit, QProcess::NormalExit);
+        QCOMPARE(run.status, 74);
+        QCOMPARE(run.errors, QStringLiteral("KORVObinder: the report could not be written to standard output.\n"));
+    }
+}
+
+// As an ordinary user: files and folders that user cannot read are found
+// before packing, a name inside a folder that cannot be entered cannot be read
+// rather than missing, and the project is refused as the window refuses it.
+void TestCheckCommand::asAnotherUser_data()
+{
+    QTest::addColumn<QStringList>("locked");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("an image the object names")
+        << QStringList{QStringLiteral("images/crate_bump.tga")}
+        << QStringList{QStringLiteral("The project would be refused:"),
+                       QStringLiteral("images/crate_bump.tga: cannot be read with your permissions, so the farm "
+                                      "cannot get it")};
+    QTest::newRow("the folder of the images")
+        << QStringList{QStringLiteral("images")}
+        << QStringList{QStringLiteral("Missing files"), QStringLiteral("images/crate_bump.tga (cannot be read)"),
+                       QStringLiteral("The project would be refused:"),
+                       QStringLiteral("images: a folder that cannot be opened with your permissions, so the farm "
+                                      "cannot get what it holds")};
+}
+
+void TestCheckCommand::asAnotherUser()
+{
+    QFETCH(QStringList, locked);
+    QFETCH(QStringList, lines);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can start the program as another user");
+
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {}, {}, {}));
+    const AnotherUser user(fixture.places.root);
+    QVERIFY(user.owns());
+    for (const QString &entry : std::as_const(locked))
+        QCOMPARE(::chmod((fixture.places.project + u'/' + entry).toUtf8().constData(), 0), 0);
+    const ByteMap before = snapshot(fixture.places.root);
+
+    const ProgramRun run =
+        runProgram(fixture.arguments({QStringLiteral("--check"), QStringLiteral("{project}")}).mid(1), [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(AnotherUser::id) != 0 || ::setuid(AnotherUser::id) != 0)
+                ::_exit(125);
+        });
+    QCOMPARE(run.exit, QProcess::NormalExit);
+    QCOMPARE(run.status, 2);
+    qsizetype from = 0;
+    for (const QString &line : lines) {
+        const qsizetype at = run.output.indexOf(line, from);
+        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" not in order in:\n") + run.output));
+        from = at + line.size();
+    }
+    QCOMPARE(snapshot(fixture.places.root), before);
+}
+
+// The window refuses a rename the disk refuses; so does the check, in the same words.
+void TestCheckCommand::renameRefusedByTheDisk()
+{
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {QStringLiteral("scenes/my shot.lws => {project}/scenes/crate_turntable.lws")}, {},
+                          {QStringLiteral("scenes/crate_turntable.lws")}));
+    const ReadOnlyMount mount(fixture.places.project);
+    if (!mount.mounted())
+        QSKIP("A read-only mount needs the superuser");
+    QString out;
+    QString err;
+    QCOMPARE(fixture.run({QStringLiteral("--check"), QStringLiteral("{project}")}, out, err), 2);
+    QVERIFY2(out.contains(fixture.places.resolve(
+                 QStringLiteral("The scene file 'my shot.lws' could not be renamed to 'my_shot.lws' in "
+                                "{project}/scenes. Please check that the folder can be written to, then prepare the "
+                                "project again."))),
+             qPrintable(out));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)
