@@ -64,7 +64,8 @@ int usageError(QTextStream &err, const QString &what)
 // up to the last ".." is resolved by the system.
 QString projectDirectory(const QString &argument)
 {
-    const QString absolute = QDir::isAbsolutePath(argument) ? argument : QDir::currentPath() + u'/' + argument;
+    const QString absolute =
+        argument.startsWith(u'/') ? argument : Platform::Files::currentDirectory() + u'/' + argument;
     const QStringList parts = absolute.split(u'/');
     const qsizetype lastUp = parts.lastIndexOf(QStringLiteral(".."));
     QString path = absolute;

@@ -1,6 +1,7 @@
 #include "base/session.h"
 #include "check_command.h"
 #include "platform/desktop_opener.h"
+#include "platform/files.h"
 #include "platform/qt_window_system.h"
 #include "program_context.h"
 #include "standard_actions.h"
@@ -37,7 +38,11 @@ int runCheckCommand(int argc, char *argv[])
     if (!output.open(STDOUT_FILENO, QIODevice::WriteOnly | QIODevice::Unbuffered))
         return CheckCommand::notWritten(err);
     QTextStream out(&output);
-    return CheckCommand::run(QCoreApplication::arguments(), context, out, err);
+    // Taken as the system gives them: a folder named in Latin-1 is reached, not lost.
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index)
+        arguments.append(Platform::Files::fromSystemPath(QByteArray(argv[index])));
+    return CheckCommand::run(arguments, context, out, err);
 }
 
 } // namespace

@@ -18,7 +18,7 @@ std::unique_ptr<QIODevice> openForReading(const QString &path)
     // Opened without blocking and checked on the open descriptor: a named pipe
     // would otherwise wait for a writer for ever, and a device (a link to
     // /dev/zero) never ends.
-    return openDescriptorForReading(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    return openDescriptorForReading(::open(systemPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
 std::unique_ptr<QIODevice> openDescriptorForReading(int descriptor)

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -14,14 +15,83 @@
 
 namespace Platform::Files {
 
+namespace {
+
+// A byte that is no part of valid UTF-8 stands in the text as a lone low
+// surrogate (U+DC80 to U+DCFF), which no valid text holds, and goes back to
+// the system as that byte: a folder named in Latin-1 is reached, not lost.
+constexpr char16_t escapedByte = 0xDC00;
+
+bool isEscapedByte(char16_t unit)
+{
+    return unit >= escapedByte + 0x80 && unit <= escapedByte + 0xFF;
+}
+
+// The length of the valid UTF-8 sequence at `at`, 0 when it is none.
+qsizetype utf8Length(const QByteArray &bytes, qsizetype at)
+{
+    const auto lead = quint8(bytes.at(at));
+    const qsizetype length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+    if (length == 0 || at + length > bytes.size())
+        return 0;
+    for (qsizetype i = 1; i < length; ++i) {
+        if ((quint8(bytes.at(at + i)) & 0xC0) != 0x80)
+            return 0;
+    }
+    const auto second = quint8(bytes.at(at + std::min<qsizetype>(1, length - 1)));
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+} // namespace
+
 QByteArray systemPath(const QString &path)
 {
-    return QFile::encodeName(path);
+    QByteArray bytes;
+    bytes.reserve(path.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size(); ++i) {
+        const char16_t unit = path.at(i).unicode();
+        if (!isEscapedByte(unit) || (i > 0 && path.at(i - 1).isHighSurrogate()))
+            continue;
+        bytes += QStringView(path).sliced(start, i - start).toUtf8();
+        bytes += char(unit - escapedByte);
+        start = i + 1;
+    }
+    bytes += QStringView(path).sliced(start).toUtf8();
+    return bytes;
 }
 
 QString fromSystemPath(const QByteArray &path)
 {
-    return QFile::decodeName(path);
+    QString text;
+    text.reserve(path.size());
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < path.size();) {
+        const qsizetype length = utf8Length(path, i);
+        if (length > 0) {
+            i += length;
+            continue;
+        }
+        text += QString::fromUtf8(path.constData() + start, i - start);
+        text += QChar(char16_t(escapedByte + quint8(path.at(i))));
+        start = ++i;
+    }
+    text += QString::fromUtf8(path.constData() + start, path.size() - start);
+    return text;
+}
+
+QString currentDirectory()
+{
+    char path[PATH_MAX];
+    return ::getcwd(path, sizeof path) ? fromSystemPath(QByteArray(path)) : QString();
 }
 
 namespace {
@@ -84,9 +154,14 @@ QByteArray copyBeside(const QByteArray &source, const QByteArray &target)
     struct stat info;
     if (::stat(source.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return {};
-    QFile input(fromSystemPath(source));
-    if (!input.open(QIODevice::ReadOnly))
+    QFile input;
+    const int reading = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (reading < 0)
         return {};
+    if (!input.open(reading, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(reading);
+        return {};
+    }
     QByteArray temporary = target + ".XXXXXX";
     const int descriptor = ::mkstemp(temporary.data());
     if (descriptor < 0)

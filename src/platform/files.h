@@ -14,12 +14,17 @@ class QIODevice;
 // system and never normalised.
 namespace Platform::Files {
 
-// The bytes a path is handed to the system as. QProcess converts a program and
-// its arguments with the same QFile::encodeName, so a name that a started
-// program receives and the name used here always meet on the same file, also
-// when the text is not valid UTF-16.
+// The bytes a path is handed to the system as, and the text of the bytes the
+// system gives: UTF-8, a byte that is no part of valid UTF-8 kept as a lone
+// surrogate (U+DC80 to U+DCFF) and given back as that byte, so that a path is
+// taken whole as the system gives it (a folder named in Latin-1). For valid
+// UTF-8 this is QFile::encodeName, which QProcess gives a started program.
 QByteArray systemPath(const QString &path);
 QString fromSystemPath(const QByteArray &path);
+
+// The process's working directory as the system gives it; empty when the
+// system cannot tell (deeper than its path limit, or removed).
+QString currentDirectory();
 
 constexpr qint64 Missing = -1;
 constexpr qint64 IsDirectory = -2;

@@ -47,8 +47,8 @@ bool ChildProcess::start(const QString &program, const QStringList &arguments, c
         m_process->setProcessEnvironment(variables);
     }
     // QProcess hands the program and each argument to the system through
-    // QFile::encodeName, the conversion of Files::systemPath: a name given here
-    // and the same name given to Files are the same file.
+    // QFile::encodeName, the conversion of Files::systemPath for valid UTF-8:
+    // a name given here and the same name given to Files are the same file.
     m_process->setProgram(program);
     m_process->setArguments(arguments);
     m_process->setWorkingDirectory(workingDirectory);

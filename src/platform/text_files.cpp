@@ -15,10 +15,11 @@ bool TextFileReader::open(const QString &path)
 {
     m_data.clear();
     m_position = 0;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // A regular file only: a folder at the name is no file, and a pipe would wait for ever.
+    const std::unique_ptr<QIODevice> file = openForReading(path);
+    if (!file)
         return false;
-    m_data = file.readAll();
+    m_data = file->readAll();
     return true;
 }
 

@@ -50,6 +50,8 @@ class TestFiles : public QObject
 
 private Q_SLOTS:
     void init();
+    void systemPathsComeBackWhole_data();
+    void systemPathsComeBackWhole();
 
     void listing_data();
     void listing();
@@ -589,6 +591,34 @@ void TestFiles::deleteDirectoryNeverFollowsALink()
     QVERIFY(!QFileInfo::exists(scratch) && !QFileInfo(scratch).isSymLink());
     QCOMPARE(names(elsewhere), (QStringList{QStringLiteral("frame.exr"), QStringLiteral("notes.txt")}));
     QCOMPARE(readFile(elsewhere + QStringLiteral("/frame.exr")), QByteArrayLiteral("frame"));
+}
+
+// A path the system gives comes back to it byte for byte, valid UTF-8 or not;
+// valid UTF-8 reads as it always did.
+void TestFiles::systemPathsComeBackWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("utf8");
+
+    QTest::newRow("plain") << QByteArray("/tmp/project/scenes") << true;
+    QTest::newRow("accents and an emoji") << QByteArray("/tmp/caf\xc3\xa9/\xf0\x9f\x98\x80") << true;
+    QTest::newRow("Latin-1") << QByteArray("/tmp/caf\xe9/project") << false;
+    QTest::newRow("a lone 0xff") << QByteArray("/tmp/\xff/p") << false;
+    QTest::newRow("a character cut short") << QByteArray("/tmp/\xe2\x82") << false;
+    QTest::newRow("an overlong slash") << QByteArray("/tmp/\xc0\xaf") << false;
+    QTest::newRow("a surrogate written as UTF-8") << QByteArray("/tmp/\xed\xa0\x80") << false;
+    QTest::newRow("past U+10FFFF") << QByteArray("/tmp/\xf4\x90\x80\x80") << false;
+}
+
+void TestFiles::systemPathsComeBackWhole()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, utf8);
+
+    const QString text = Platform::Files::fromSystemPath(bytes);
+    QCOMPARE(Platform::Files::systemPath(text), bytes);
+    if (utf8)
+        QCOMPARE(text, QFile::decodeName(bytes));
 }
 
 QTEST_GUILESS_MAIN(TestFiles)

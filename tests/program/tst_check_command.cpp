@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <csignal>
 #include <fcntl.h>
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void asAnotherUser_data();
     void asAnotherUser();
     void renameRefusedByTheDisk();
+    void foldersNamedInOtherEncodings_data();
+    void foldersNamedInOtherEncodings();
 };
 
 namespace {
@@ -217,8 +220,8 @@ void TestCheckCommand::check_data()
                                 ";KORVO password (crypted - do not modify)\n"
                                 "cwAzAGMAcgBlAHQAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n";
     QTest::newRow("an earlier settings file in the project")
-        << true << QStringList{} << ByteMap{{QStringLiteral("{project}/notes/readme.txt"), settings}}
-        << QStringList{} << check << 2
+        << true << QStringList{} << ByteMap{{QStringLiteral("{project}/notes/readme.txt"), settings}} << QStringList{}
+        << check << 2
         << QStringList{refused, QStringLiteral("notes/readme.txt: a copy of KORVObinder's settings, which hold your "
                                                "farm login and password")};
     QTest::newRow("an earlier settings file the scene names")
@@ -247,7 +250,8 @@ void TestCheckCommand::check_data()
         << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Nothing to report")};
     QTest::newRow("Qt's own options beside the check")
         << true << QStringList{} << ByteMap{} << QStringList{}
-        << check + QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--style=Fusion")}
+        << check +
+               QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--style=Fusion")}
         << 0 << QStringList{QStringLiteral("Nothing to report")};
     QTest::newRow("a name with an emoji and a leading dash")
         << true << QStringList{QStringLiteral("scenes/-\U0001F600 crate.lws => {project}/scenes/crate_turntable.lws")}
@@ -409,13 +413,13 @@ void TestCheckCommand::windowOrCheck_data()
     QTest::newRow("Qt's platform, one dash")
         << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen")} << false;
     QTest::newRow("Qt's style with its value") << QStringList{QStringLiteral("-style=Fusion")} << false;
-    QTest::newRow("Qt's style, the value apart") << QStringList{QStringLiteral("-style"), QStringLiteral("-weird")}
-                                                 << false;
+    QTest::newRow("Qt's style, the value apart")
+        << QStringList{QStringLiteral("-style"), QStringLiteral("-weird")} << false;
     QTest::newRow("Qt's right to left") << QStringList{QStringLiteral("--reverse")} << false;
-    QTest::newRow("macOS's launch")
-        << QStringList{QStringLiteral("-psn_0_123"), QStringLiteral("-NSDocumentRevisionsDebugMode"),
-                       QStringLiteral("YES")}
-        << false;
+    QTest::newRow("macOS's launch") << QStringList{QStringLiteral("-psn_0_123"),
+                                                   QStringLiteral("-NSDocumentRevisionsDebugMode"),
+                                                   QStringLiteral("YES")}
+                                    << false;
     QTest::newRow("the check beside Qt's options")
         << QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--check"),
                        QStringLiteral("dir")}
@@ -579,6 +583,46 @@ void TestCheckCommand::renameRefusedByTheDisk()
                                 "{project}/scenes. Please check that the folder can be written to, then prepare the "
                                 "project again."))),
              qPrintable(out));
+}
+
+// A project below a folder whose name is no UTF-8 (Latin-1, a lone byte) is
+// checked where it lies: the real program is given the bytes as they are.
+void TestCheckCommand::foldersNamedInOtherEncodings_data()
+{
+    QTest::addColumn<QByteArray>("parent");
+
+    QTest::newRow("Latin-1") << QByteArray("caf\xe9");
+    QTest::newRow("a lone 0xff") << QByteArray("\xff");
+}
+
+void TestCheckCommand::foldersNamedInOtherEncodings()
+{
+    QFETCH(QByteArray, parent);
+
+    Fixture fixture;
+    QVERIFY(QDir().mkpath(fixture.places.scratch));
+    const QByteArray folder = QFile::encodeName(fixture.places.scratch) + '/' + parent;
+    const QByteArray project = folder + "/project";
+    QVERIFY(::mkdir(folder.constData(), 0700) == 0);
+    // Copied where Qt can name it, then moved by its bytes.
+    QVERIFY(copyTree(example, fixture.places.project));
+    QVERIFY(::rename(QFile::encodeName(fixture.places.project).constData(), project.constData()) == 0);
+    // QTemporaryDir cannot remove a name that is no UTF-8; rm takes the bytes as they are.
+    const auto remove = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), fixture.places.scratch});
+    });
+
+    // The bytes go to the program as they are: QProcess would convert the text.
+    const QByteArray program = KORVO_PROGRAM;
+    const ProgramRun run = runProgram({}, [&] {
+        char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>("--check"),
+                             const_cast<char *>(project.constData()), nullptr};
+        ::execv(program.constData(), arguments);
+        ::_exit(126);
+    });
+    QCOMPARE(run.exit, QProcess::NormalExit);
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.output.contains(QStringLiteral("Nothing to report")), qPrintable(run.output + run.errors));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

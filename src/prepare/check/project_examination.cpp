@@ -12,8 +12,6 @@
 #include "prepare/scope/scope_messages.h"
 #include "project_layout.h"
 
-#include <QFileInfo>
-
 namespace Files = Platform::Files;
 
 namespace ProjectExamination {
@@ -92,8 +90,7 @@ CheckReport examine(const QString &projectDirectory, const ApplicationProfile &p
     CheckReport report;
     report.projectDirectory = projectDirectory;
     const QString title = ScopeMessages::invalidProjectTitle(profile.name);
-    const QFileInfo folder(projectDirectory);
-    if (!folder.isDir() || !folder.isReadable() || !folder.isExecutable()) {
+    if (!Files::isDirectory(projectDirectory) || !Files::mayRead(projectDirectory, true)) {
         refuse(report, Refusal::Folder, title,
                CheckMessages::folderNotReadable(Platform::Paths::withoutTrailingSlash(projectDirectory)),
                projectDirectory);
