@@ -19,6 +19,7 @@
 //   missing_files_benchmark [objects [megabytes-per-object [images-per-object [rounds [frames]]]]]
 //   (default 4 objects of 512 MB, 1000 images each, 9 rounds, 100000 frames)
 
+#include "prepare/lightwave/lightwave_object_clips.h"
 #include "prepare/plan/missing_files.h"
 #include "prepare/plan/outside_files.h"
 
@@ -163,6 +164,28 @@ void outsideFolderProjects(const QString &root, double baseline)
                   root + QStringLiteral("/outside_marker_project/"), scene + "EndPlugin\n", baseline, base);
 }
 
+// Objects whose structure claims far more than they hold: a form of 1 GB on
+// the disk (sparse: it takes no room) holding only zeros, and a form of more
+// empty chunks than any object holds. Each is given up on at once.
+void hostileObjects(const QString &root, double baseline)
+{
+    const QByteArray scene = "LWSC\n5\nLoadObjectLayer 1 10000000 objects/hostile.lwo\n";
+    const QString zeros = root + QStringLiteral("/zeros/");
+    writeFile(zeros + QStringLiteral("objects/hostile.lwo"), iffForm("LWO2", {}));
+    QFile sparse(zeros + QStringLiteral("objects/hostile.lwo"));
+    constexpr qint64 gigabyte = qint64{1024} * megabyte;
+    if (!sparse.open(QIODevice::ReadWrite) || !sparse.resize(gigabyte) || !sparse.seek(4) ||
+        sparse.write(bigEndian32(quint32(gigabyte - 8))) != 4)
+        qFatal("cannot write the object of zeros");
+    sparse.close();
+    claimedRanges("an object of 1 GB of zeros that its form claims whole", zeros, scene, baseline);
+
+    const QString empties = root + QStringLiteral("/empties/");
+    writeFile(empties + QStringLiteral("objects/hostile.lwo"),
+              iffForm("LWO2", iffChunk("TAGS", {}).repeated(LightwaveObjectClips::maximumChunks + 1)));
+    claimedRanges("an object of 1,048,577 empty chunks", empties, scene, baseline);
+}
+
 void claimedRangesProjects(const QString &root)
 {
     const QString empty = root + QStringLiteral("/empty/");
@@ -190,6 +213,7 @@ void claimedRangesProjects(const QString &root)
     claimedRanges("20 ISEQ clips of 65536 frames, none there", ranges,
                   "LWSC\n5\nLoadObjectLayer 1 10000000 objects/clips.lwo\n", baseline);
     outsideFolderProjects(root, baseline);
+    hostileObjects(root, baseline);
 }
 
 template <typename Run>
