@@ -153,6 +153,11 @@ int run(const QStringList &givenArguments, const Platform::AppContext &context, 
         return usageError(err, QStringLiteral("--check takes one project directory."));
     if (directory.isEmpty())
         return usageError(err, QStringLiteral("The project directory after '--check' is empty."));
+    // Deeper than the system's path limit the working folder has no name to
+    // start from: guessing one would check another folder.
+    if (!directory.startsWith(u'/') && Platform::Files::currentDirectory().isEmpty())
+        return usageError(err, QStringLiteral("The working folder's path is longer than the system accepts: give the "
+                                              "project directory from the root ('/')."));
 
     ProjectExamination::Answers answers;
     answers.version10 = !parser.isSet(options.lightwave9);

@@ -72,6 +72,12 @@ bool mayRename(const QString &folder, const QString &name)
     return !lockedAgainstChanges(entryPath, entryInfo) && !lockedAgainstChanges(folderPath, folderInfo);
 }
 
+bool pathTooLong(const QString &path)
+{
+    struct stat info;
+    return ::stat(systemPath(path).constData(), &info) != 0 && errno == ENAMETOOLONG;
+}
+
 bool barredByPermission(const QString &path)
 {
     struct stat info;

@@ -25,6 +25,9 @@ namespace Platform::Files {
 [[nodiscard]] bool onSystemFileSystem(const QByteArray &resolved);
 [[nodiscard]] bool onSystemFileSystem(const QString &resolved);
 
+// Whether the system refuses `path` for its length alone (past PATH_MAX).
+[[nodiscard]] bool pathTooLong(const QString &path);
+
 // Whether what stands in the way of `path` is a folder this user may not
 // enter: looking it up fails for want of permission.
 [[nodiscard]] bool barredByPermission(const QString &path);

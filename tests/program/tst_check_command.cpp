@@ -40,6 +40,7 @@ private Q_SLOTS:
     void renameRefusedByTheDisk();
     void foldersNamedInOtherEncodings_data();
     void foldersNamedInOtherEncodings();
+    void pathsPastTheSystemsLimit();
 };
 
 namespace {
@@ -623,6 +624,56 @@ void TestCheckCommand::foldersNamedInOtherEncodings()
     QCOMPARE(run.exit, QProcess::NormalExit);
     QCOMPARE(run.status, 0);
     QVERIFY2(run.output.contains(QStringLiteral("Nothing to report")), qPrintable(run.output + run.errors));
+}
+
+// Folders nested past the system's path limit (4,096 bytes on Linux), made one
+// level at a time: no program opens them by their path. The check says so
+// rather than calling the folder not there, and a relative name below a
+// working folder that deep is refused rather than taken from another folder.
+void TestCheckCommand::pathsPastTheSystemsLimit()
+{
+    Fixture fixture;
+    QVERIFY(QDir().mkpath(fixture.places.scratch));
+    const auto remove = qScopeGuard([&] {
+        QProcess::execute(QStringLiteral("rm"), {QStringLiteral("-rf"), fixture.places.scratch});
+    });
+    const QByteArray level(200, 'd');
+    int folder = ::open(QFile::encodeName(fixture.places.scratch).constData(), O_RDONLY | O_DIRECTORY);
+    QString deep = fixture.places.scratch;
+    for (int depth = 0; depth < 25 && folder >= 0; ++depth) {
+        QCOMPARE(::mkdirat(folder, level.constData(), 0700), 0);
+        const int next = ::openat(folder, level.constData(), O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        folder = next;
+        deep += u'/' + QString::fromLatin1(level);
+    }
+    QVERIFY(folder >= 0);
+    QCOMPARE(::mkdirat(folder, "project", 0700), 0);
+    ::close(folder);
+    QVERIFY(deep.size() > 4851);
+
+    QString out;
+    QString err;
+    QCOMPARE(fixture.run({QStringLiteral("--check"), deep + QStringLiteral("/project")}, out, err), 2);
+    QVERIFY2(out.contains(QStringLiteral(" is longer than the system accepts. Please move the project to a shorter "
+                                         "path.")),
+             qPrintable(out));
+
+    const QByteArray top = QFile::encodeName(fixture.places.scratch);
+    const QByteArray name = level;
+    const ProgramRun run = runProgram({QStringLiteral("--check"), QStringLiteral("project")}, [&] {
+        if (::chdir(top.constData()) != 0)
+            ::_exit(125);
+        for (int depth = 0; depth < 25; ++depth) {
+            if (::chdir(name.constData()) != 0)
+                ::_exit(125);
+        }
+    });
+    QCOMPARE(run.exit, QProcess::NormalExit);
+    QCOMPARE(run.status, 64);
+    QVERIFY2(run.errors.startsWith(QStringLiteral("KORVObinder: The working folder's path is longer than the system "
+                                                  "accepts")),
+             qPrintable(run.errors));
 }
 
 QTEST_GUILESS_MAIN(TestCheckCommand)

@@ -58,6 +58,12 @@ inline QString folderNotReadable(const QString &folder)
 {
     return u"The project directory " + folder + u" is not there, or cannot be read.";
 }
+// Past the system's limit no program opens a folder by its path, 7za included.
+inline QString folderPathTooLong(const QString &folder)
+{
+    return u"The path of the project directory " + folder +
+           u" is longer than the system accepts. Please move the project to a shorter path.";
+}
 
 // --- scene name --------------------------------------------------------------
 

@@ -91,8 +91,10 @@ CheckReport examine(const QString &projectDirectory, const ApplicationProfile &p
     report.projectDirectory = projectDirectory;
     const QString title = ScopeMessages::invalidProjectTitle(profile.name);
     if (!Files::isDirectory(projectDirectory) || !Files::mayRead(projectDirectory, true)) {
+        const QString folder = Platform::Paths::withoutTrailingSlash(projectDirectory);
         refuse(report, Refusal::Folder, title,
-               CheckMessages::folderNotReadable(Platform::Paths::withoutTrailingSlash(projectDirectory)),
+               Files::pathTooLong(projectDirectory) ? CheckMessages::folderPathTooLong(folder)
+                                                    : CheckMessages::folderNotReadable(folder),
                projectDirectory);
         return report;
     }
