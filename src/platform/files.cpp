@@ -20,6 +20,7 @@ namespace {
 // A byte that is no part of valid UTF-8 stands in the text as a lone low
 // surrogate (U+DC80 to U+DCFF), which no valid text holds, and goes back to
 // the system as that byte: a folder named in Latin-1 is reached, not lost.
+// Everything else converts as QFile does, which QProcess uses too.
 constexpr char16_t escapedByte = 0xDC00;
 
 bool isEscapedByte(char16_t unit)
@@ -61,11 +62,11 @@ QByteArray systemPath(const QString &path)
         const char16_t unit = path.at(i).unicode();
         if (!isEscapedByte(unit) || (i > 0 && path.at(i - 1).isHighSurrogate()))
             continue;
-        bytes += QStringView(path).sliced(start, i - start).toUtf8();
+        bytes += QFile::encodeName(path.sliced(start, i - start));
         bytes += char(unit - escapedByte);
         start = i + 1;
     }
-    bytes += QStringView(path).sliced(start).toUtf8();
+    bytes += QFile::encodeName(path.sliced(start));
     return bytes;
 }
 
@@ -80,11 +81,11 @@ QString fromSystemPath(const QByteArray &path)
             i += length;
             continue;
         }
-        text += QString::fromUtf8(path.constData() + start, i - start);
+        text += QFile::decodeName(path.sliced(start, i - start));
         text += QChar(char16_t(escapedByte + quint8(path.at(i))));
         start = ++i;
     }
-    text += QString::fromUtf8(path.constData() + start, path.size() - start);
+    text += QFile::decodeName(path.sliced(start));
     return text;
 }
 

@@ -104,8 +104,11 @@ public:
         m_entered.insert(identity, {path, throughLink});
         m_open.append({directory, identity});
         const QString prefix = path.isEmpty() ? QString() : QString(path + u'/');
-        for (const Entry &found : entries(directory))
-            entry(directory, found, prefix + fromSystemPath(found.name), throughLink);
+        for (const Entry &found : entries(directory)) {
+            // A name that is no UTF-8 is shown, never entered: its bad bytes as U+FFFD.
+            const QString name = isUtf8(found.name) ? fromSystemPath(found.name) : QString::fromUtf8(found.name);
+            entry(directory, found, prefix + name, throughLink);
+        }
         m_open.removeLast();
     }
 
