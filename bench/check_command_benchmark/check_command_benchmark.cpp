@@ -1,10 +1,10 @@
 // What the check without a window costs over a whole project: the example
 // project with `count` small files added (a thousand a folder), checked by the
-// real program, beside `find PROJECT -printf '%s\n'`, which stats every file
-// as the check's walk does. Each run is a child process; its time is the wall
-// clock, its memory the peak resident size the system reports for it. The
-// memory per file is the peak above the example project's alone, divided by
-// the files. Goals: at most three times find's time, at most 300 bytes a file.
+// real program; files of 16 bytes, and up to 100,000 files also of 1 KiB (of a
+// settings file's size, so the walk reads the first line of each), beside `find PROJECT -printf '%s\n'`, which stats
+// every file as the check's walk does. Each run is a child process; its time is the wall clock, its memory the peak
+// resident size the system reports for it. The memory per file is the peak above the example project's alone, divided
+// by the files. Goals: at most three times find's time, at most 300 bytes a file.
 //
 //   check_command_benchmark [files ...]   (default 100000 1000000; 3 rounds each)
 
@@ -78,12 +78,12 @@ bool copyTree(const QString &from, const QString &to)
     return true;
 }
 
-// The example project and `count` files of 16 bytes below "cache/".
-bool writeProject(const QString &directory, int count)
+// The example project and `count` files of `bytes` bytes below "cache/".
+bool writeProject(const QString &directory, int count, int bytes = 16)
 {
     if (!copyTree(QStringLiteral(KORVO_EXAMPLES_DIRECTORY "/lightwave_project"), directory))
         return false;
-    const QByteArray content(16, 'x');
+    const QByteArray content(bytes, 'x');
     for (int index = 0; index < count; ++index) {
         const QString folder = directory + QStringLiteral("/cache/d%1").arg(index / filesPerFolder, 4, 10, QChar(u'0'));
         if (index % filesPerFolder == 0 && !QDir().mkpath(folder))
@@ -135,11 +135,17 @@ int main(int argc, char **argv)
     std::printf("the example project alone: %.3f s, peak %ld KiB, status %d\n", alone.seconds, alone.peakKiB,
                 alone.status);
 
+    QList<std::pair<int, int>> runs;
     for (const int count : std::as_const(counts)) {
-        const QString project = root.path() + QStringLiteral("/files%1").arg(count);
-        std::printf("\n== %d files; writing them\n", count);
+        runs.append({count, 16});
+        if (count <= 100000)
+            runs.append({count, 1024});
+    }
+    for (const auto &[count, bytes] : std::as_const(runs)) {
+        const QString project = root.path() + QStringLiteral("/files%1_%2").arg(count).arg(bytes);
+        std::printf("\n== %d files of %d bytes; writing them\n", count, bytes);
         std::fflush(stdout);
-        if (!writeProject(project, count))
+        if (!writeProject(project, count, bytes))
             return 1;
         // One unmeasured run of each, so that both find the tree in the cache.
         (void)findRun(project);
@@ -158,9 +164,9 @@ int main(int argc, char **argv)
         }
         const double check = median(checkSeconds);
         const double find = median(findSeconds);
-        std::printf("%d files: check %.2f s, find %.2f s: %.2f times find's (goal: at most 3); peak %ld KiB, "
-                    "%.0f bytes a file above the example project's %ld KiB (goal: at most 300), %.0f in all\n",
-                    count, check, find, check / find, peak, double(peak - alone.peakKiB) * 1024.0 / count,
+        std::printf("%d files of %d bytes: check %.2f s, find %.2f s: %.2f times find's (goal: at most 3); peak %ld "
+                    "KiB, %.0f bytes a file above the example project's %ld KiB (goal: at most 300), %.0f in all\n",
+                    count, bytes, check, find, check / find, peak, double(peak - alone.peakKiB) * 1024.0 / count,
                     alone.peakKiB, double(peak) * 1024.0 / count);
         std::fflush(stdout);
         QDir(project).removeRecursively();
