@@ -2,21 +2,13 @@
 
 #include "compressibility.h"
 #include "platform/paths.h"
+#include "platform/shared_work.h"
 
-#include <algorithm>
-#include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace {
 
 constexpr char16_t byteOrderMark = u'\uFEFF';
-
-// Fewer files than this a thread are judged by the caller alone: starting a
-// thread would cost more than it saves. Threads take this many files at a time.
-constexpr qsizetype filesPerThread = 64;
-constexpr qsizetype filesPerTake = 16;
 
 bool isBlank(QChar character)
 {
@@ -52,30 +44,7 @@ bool isStored(const QString &root, const Platform::Files::TreeFile &file)
 std::vector<char> storedFlags(const QString &root, const QList<Platform::Files::TreeFile> &files)
 {
     std::vector<char> stored(size_t(files.size()), 0);
-    std::atomic<qsizetype> next = 0;
-    const auto judge = [&] {
-        for (;;) {
-            const qsizetype first = next.fetch_add(filesPerTake);
-            if (first >= files.size())
-                return;
-            for (qsizetype i = first; i < std::min(first + filesPerTake, files.size()); ++i)
-                stored[size_t(i)] = isStored(root, files.at(i)) ? 1 : 0;
-        }
-    };
-    const qsizetype processors = qsizetype(std::max(1U, std::thread::hardware_concurrency()));
-    const qsizetype helpers = std::min(processors, files.size() / filesPerThread) - 1;
-    std::vector<std::thread> threads;
-    for (qsizetype helper = 0; helper < helpers; ++helper) {
-        try {
-            threads.emplace_back(judge);
-        } catch (const std::system_error &) {
-            // No thread to be had: the caller judges what is left.
-            break;
-        }
-    }
-    judge();
-    for (std::thread &thread : threads)
-        thread.join();
+    Platform::shareOut(files.size(), [&](qsizetype i) { stored[size_t(i)] = isStored(root, files.at(i)) ? 1 : 0; });
     return stored;
 }
 

@@ -5,10 +5,12 @@
 #include "platform/file_links.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/shared_work.h"
 
 #include <QHash>
 #include <QMap>
 #include <QSet>
+#include <vector>
 
 namespace Files = Platform::Files;
 
@@ -90,6 +92,19 @@ QSet<QPair<quint64, quint64>> programFiles(const QString &base)
     return files;
 }
 
+// Whether each file holds what a settings file holds, in the order of `files`:
+// each of a settings file's size is opened for its first line, the processors
+// sharing them out (a project of many small files waits on this).
+std::vector<char> settingsCopies(const QString &root, const QList<Files::TreeFile> &files)
+{
+    std::vector<char> copies(size_t(files.size()), 0);
+    Platform::shareOut(files.size(), [&](qsizetype i) {
+        const Files::TreeFile &file = files.at(i);
+        copies[size_t(i)] = SettingsFileHead::holdsSettings(root + file.relativePath, file.size) ? 1 : 0;
+    });
+    return copies;
+}
+
 } // namespace
 
 namespace ProjectScope {
@@ -150,11 +165,13 @@ ProjectDescription describe(const QString &projectDirectory, const QString &base
     });
     const QSet<QPair<quint64, quint64>> own =
         baseDirectory.isEmpty() ? QSet<QPair<quint64, quint64>>() : programFiles(base);
-    const QString root = Platform::Paths::withTrailingSlash(projectDirectory);
-    for (const Files::TreeFile &file : std::as_const(description.tree.files)) {
+    const QList<Files::TreeFile> &files = description.tree.files;
+    const std::vector<char> copies = settingsCopies(Platform::Paths::withTrailingSlash(projectDirectory), files);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const Files::TreeFile &file = files.at(i);
         if (own.contains({file.stamp.device, file.stamp.inode}))
             problems.append({file.relativePath, Problem::Kind::ProgramFile, {}, {}});
-        else if (SettingsFileHead::holdsSettings(root + file.relativePath, file.size))
+        else if (copies[size_t(i)])
             problems.append({file.relativePath, Problem::Kind::SettingsCopy, {}, {}});
     }
     for (const Files::OddEntry &entry : std::as_const(description.tree.oddEntries))
