@@ -121,13 +121,13 @@ bool isLinkProblem(const Problem &problem)
     case Problem::Kind::Loop:
     case Problem::Kind::IntoBaseDirectory:
     case Problem::Kind::ProgramFile:
-    case Problem::Kind::SettingsCopy:
     case Problem::Kind::ReachedAgain:
         return true;
     case Problem::Kind::Pipe:
     case Problem::Kind::Socket:
     case Problem::Kind::Device:
     case Problem::Kind::NameNotUtf8:
+    case Problem::Kind::SettingsCopy:
     case Problem::Kind::SystemFile:
     case Problem::Kind::Unreadable:
     case Problem::Kind::UnreadableFolder:

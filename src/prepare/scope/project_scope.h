@@ -35,7 +35,8 @@ struct Problem
         // settings would send the login to the farm).
         ProgramFile,
         // A file that begins as the settings file does: a copy of earlier
-        // settings (or a hard link that a save left holding them), with a login.
+        // settings (or a hard link that a save left holding them), with a
+        // login. An entry of the project, not a link: it is to be removed.
         SettingsCopy,
         // A folder the walk reached before under `firstPath`; 7za would read it
         // twice, and links two by two on every level would double it each time.

@@ -581,7 +581,7 @@ void TestHostileProjects::logReplacedBeforeItIsPacked()
 // copy of one, wherever it lies. `how` says how the settings reach the
 // project: "saved since" (a hard link, then a save), "copy", "copy with
 // Windows line ends". `packed` is what the archive holds besides the log, or
-// empty for the refusal with `line`.
+// empty for the refusal with `line`, among the entries that cannot be packed.
 void TestHostileProjects::settingsNeverPacked_data()
 {
     QTest::addColumn<QString>("how");
@@ -627,10 +627,10 @@ void TestHostileProjects::settingsNeverPacked()
     const QMap<QString, QByteArray> projectBefore = snapshot(places.project);
 
     Script::expectPress(ts, places.project + u'/');
+    expectVersionQuestion(ts);
     if (packed.isEmpty()) {
-        ts.windows.expectMessage(refused({}).title, linkProblems({line}), Buttons::Ok);
+        ts.windows.expectMessage(refused({}).title, entryProblems({line}), Buttons::Ok);
     } else {
-        expectVersionQuestion(ts);
         ts.windows.expectMessage(QStringLiteral("Compression level"),
                                  QStringLiteral("Maximum compression? (if No, maximum speed)"), Buttons::YesNo,
                                  Answer::Yes);
