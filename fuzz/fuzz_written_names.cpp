@@ -2,10 +2,11 @@
 // small world of real folders, links and files: every file found outside the
 // project gets an archive name inside the additions' folder with no empty,
 // "." or ".." part, and laying the additions out writes nothing anywhere but
-// below the scratch folder's additions. The world lies at a fixed place
-// (`worldRoot`), so that a name climbing above the root and down again lands
-// on its files, as the seeds do; it is made anew at the start and removed at
-// the end, so no folder with a settings file stays behind.
+// below the scratch folder's additions. Each run makes its world in a folder
+// of its own, so that runs side by side never share one; a name that spells
+// the world's root by its fixed name (`worldName`, as the seeds do) climbs
+// above the root and down again into this run's world. The world is removed
+// at the end, so no folder with a settings file stays behind.
 
 #include "platform/files.h"
 #include "platform/folder_writer.h"
@@ -22,11 +23,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <stdlib.h>
 
 namespace {
 
-// Fixed, so that a name that climbs above the root can come down into it.
-const QString worldRoot = QStringLiteral("/tmp/korvo-fuzz-names");
+// In the names, this run's root under the name the seeds give it.
+const QByteArray worldName = QByteArrayLiteral("korvo-fuzz-names");
+QString worldRoot;
+QByteArray worldRootName;
 
 struct World
 {
@@ -41,7 +45,8 @@ World *world = nullptr;
 // Links in the world are removed, never followed.
 void removeWorld()
 {
-    QDir(worldRoot).removeRecursively();
+    if (!worldRoot.isEmpty())
+        QDir(worldRoot).removeRecursively();
 }
 
 // A finding ends the run without the handlers of a normal end: the world goes first.
@@ -84,9 +89,11 @@ QMap<QString, QByteArray> everything()
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    removeWorld();
-    if (!QDir().mkpath(worldRoot))
-        fail();
+    QByteArray made = "/tmp/" + worldName + ".XXXXXX";
+    if (!::mkdtemp(made.data()))
+        std::abort();
+    worldRoot = QFile::decodeName(made);
+    worldRootName = made.sliced(made.lastIndexOf('/') + 1);
     std::atexit(removeWorld);
     world = new World;
     const QString &root = worldRoot;
@@ -112,7 +119,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
+    QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    bytes.replace(worldName, worldRootName);
     const QMap<QString, QByteArray> before = everything();
     FileFacts facts({world->project, world->volumes, world->base});
     OutsideFiles::Collector collector(facts, world->scene);

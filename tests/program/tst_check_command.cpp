@@ -104,6 +104,34 @@ QByteArray scene(const QList<QByteArray> &objects, const QList<QByteArray> &line
     return LightwaveFixture::scene(objects, lines);
 }
 
+// What is wrong with a report against the lines a row expects, or nothing:
+// each expected line is there whole and in order, and every block of the
+// report is one the row expects (its first line named), so a finding the row
+// does not name fails it. The head (project and scene) and the closing line of
+// a report with or without findings are left to the status.
+QString unexpectedIn(const QString &out, const Places &places, const QStringList &expected)
+{
+    const QStringList lines = out.split(u'\n');
+    QStringList wanted;
+    qsizetype from = 0;
+    for (const QString &line : expected) {
+        wanted.append(places.resolve(line));
+        const qsizetype at = lines.indexOf(wanted.constLast(), from);
+        if (at < 0)
+            return line + QStringLiteral(" not in order in:\n") + out;
+        from = at + 1;
+    }
+    static const QStringList closing{QStringLiteral("Nothing to report: the project would be packed as it is."),
+                                     QStringLiteral("The window would ask about or tell of the findings above "
+                                                    "before packing.")};
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (lines.at(i - 1).isEmpty() && !line.isEmpty() && !closing.contains(line) && !wanted.contains(line))
+            return QStringLiteral("A block the row does not expect, '") + line + QStringLiteral("', in:\n") + out;
+    }
+    return {};
+}
+
 } // namespace
 
 void TestCheckCommand::check_data()
@@ -155,9 +183,11 @@ void TestCheckCommand::check_data()
         << QStringList{QStringLiteral("scenes/my shot.lws => {project}/scenes/crate_turntable.lws"),
                        QStringLiteral("scenes/my_shot.lws/")}
         << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 2
-        << QStringList{refused, error,
+        << QStringList{QStringLiteral("Error: unauthorized space(s) in scene name"),
+                       QStringLiteral("   'my shot.lws' would be renamed to 'my_shot.lws'"), refused, error,
                        QStringLiteral("The scene file 'my shot.lws' cannot be renamed to 'my_shot.lws': a file or "
-                                      "folder of that name already exists in {project}/scenes.")};
+                                      "folder of that name already exists in {project}/scenes. Please rename or "
+                                      "remove one of them, then prepare the project again.")};
     QTest::newRow("radiosity named for 9.6")
         << true << QStringList{QStringLiteral("radiositycache/")} << ByteMap{} << QStringList{} << check << 2
         << QStringList{refused, error,
@@ -184,7 +214,7 @@ void TestCheckCommand::check_data()
         << QStringList{QStringLiteral("Files outside the project"),
                        QStringLiteral("{outside}/crate.lwo (named in scenes/shot.lws)"),
                        QStringLiteral("Copies of files outside the project added to the archive:"),
-                       QStringLiteral("   {outside}/crate.lwo as KORVObinder_outside_files/")};
+                       QStringLiteral("   {outside}/crate.lwo as KORVObinder_outside_files{outside}/crate.lwo")};
     QTest::newRow("an object outside the project, left there")
         << false << QStringList{} << outsideObject << QStringList{}
         << check + QStringList{QStringLiteral("--leave-outside-files")} << 1
@@ -197,7 +227,8 @@ void TestCheckCommand::check_data()
         << QStringList{} << check << 1
         << QStringList{QStringLiteral("Render settings"),
                        QStringLiteral("Nothing is saved: the scene saves no RGB images, no alpha images and no "
-                                      "animation, and uses no image filter that could save them.")};
+                                      "animation, and uses no image filter that could save them."),
+                       QStringLiteral("Frames: 1 to 60, step 1 (60 frames) at 30 frames per second")};
 
     QTest::newRow("a named pipe") << true << QStringList{QStringLiteral("images/feed|")} << ByteMap{} << QStringList{}
                                   << check << 2
@@ -215,7 +246,9 @@ void TestCheckCommand::check_data()
     QTest::newRow("a project inside the base directory")
         << false << QStringList{QStringLiteral("{base}/shot/scenes/shot.lws")} << ByteMap{} << QStringList{}
         << QStringList{QStringLiteral("--check"), QStringLiteral("{base}/shot")} << 2
-        << QStringList{refused, QStringLiteral("The project directory lies inside the KORVObinder directory")};
+        << QStringList{refused, QStringLiteral("The project directory lies inside the KORVObinder directory ({base}), "
+                                               "where the program writes and clears its archives and scratch files. "
+                                               "Please move your project out of it, then prepare it again.")};
     const QByteArray settings = ";KORVO login (crypted - do not modify)\n"
                                 "YQBsAGkAYwBlAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA==\n"
                                 ";KORVO password (crypted - do not modify)\n"
@@ -244,20 +277,23 @@ void TestCheckCommand::check_data()
     QTest::newRow("the folder after the end of the options")
         << true << QStringList{} << ByteMap{} << QStringList{}
         << QStringList{QStringLiteral("--check"), QStringLiteral("--"), QStringLiteral("{project}")} << 0
-        << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Nothing to report")};
+        << QStringList{QStringLiteral("Project: {project}/"),
+                       QStringLiteral("Nothing to report: the project would be packed as it is.")};
     QTest::newRow("a folder reached by going up from a link's target")
         << true << QStringList{QStringLiteral("{scratch}/jump -> {project}/scenes")} << ByteMap{} << QStringList{}
         << QStringList{QStringLiteral("--check"), QStringLiteral("{scratch}/jump/..")} << 0
-        << QStringList{QStringLiteral("Project: {project}/"), QStringLiteral("Nothing to report")};
+        << QStringList{QStringLiteral("Project: {project}/"),
+                       QStringLiteral("Nothing to report: the project would be packed as it is.")};
     QTest::newRow("Qt's own options beside the check")
         << true << QStringList{} << ByteMap{} << QStringList{}
         << check +
                QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--style=Fusion")}
-        << 0 << QStringList{QStringLiteral("Nothing to report")};
+        << 0 << QStringList{QStringLiteral("Nothing to report: the project would be packed as it is.")};
     QTest::newRow("a name with an emoji and a leading dash")
         << true << QStringList{QStringLiteral("scenes/-\U0001F600 crate.lws => {project}/scenes/crate_turntable.lws")}
         << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 1
         << QStringList{QStringLiteral("Scene: -\U0001F600 crate.lws"),
+                       QStringLiteral("Error: unauthorized space(s) in scene name"),
                        QStringLiteral("   '-\U0001F600 crate.lws' would be renamed to '-\U0001F600_crate.lws'")};
 }
 
@@ -279,12 +315,8 @@ void TestCheckCommand::check()
     QString err;
     QCOMPARE(fixture.run(options, out, err), status);
     QCOMPARE(err, QString());
-    qsizetype from = 0;
-    for (const QString &line : lines) {
-        const qsizetype at = out.indexOf(fixture.places.resolve(line), from);
-        QVERIFY2(at >= 0, qPrintable(line + QStringLiteral(" not in order in:\n") + out));
-        from = at + line.size();
-    }
+    const QString unexpected = unexpectedIn(out, fixture.places, lines);
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected));
     QCOMPARE(snapshot(fixture.places.root), before);
 
     // The JSON of the same check: one object, its verdict the status's.
@@ -447,10 +479,10 @@ struct ProgramRun
     QString errors;
 };
 
-ProgramRun runProgram(const QStringList &arguments, const std::function<void()> &prepare = {})
+ProgramRun runProgram(const QStringList &arguments, const std::function<void()> &prepare = {},
+                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QLatin1String(name));
     program.setProcessEnvironment(environment);
@@ -549,13 +581,16 @@ void TestCheckCommand::asAnotherUser()
     QVERIFY(user.owns());
     for (const QString &entry : std::as_const(locked))
         QCOMPARE(::chmod((fixture.places.project + u'/' + entry).toUtf8().constData(), 0), 0);
+    const QProcessEnvironment environment = anotherUsersEnvironment(fixture.places.root);
     const ByteMap before = snapshot(fixture.places.root);
 
-    const ProgramRun run =
-        runProgram(fixture.arguments({QStringLiteral("--check"), QStringLiteral("{project}")}).mid(1), [] {
+    const ProgramRun run = runProgram(
+        fixture.arguments({QStringLiteral("--check"), QStringLiteral("{project}")}).mid(1),
+        [] {
             if (::setgroups(0, nullptr) != 0 || ::setgid(AnotherUser::id) != 0 || ::setuid(AnotherUser::id) != 0)
                 ::_exit(125);
-        });
+        },
+        environment);
     QCOMPARE(run.exit, QProcess::NormalExit);
     QCOMPARE(run.status, 2);
     qsizetype from = 0;

@@ -5,6 +5,7 @@
 // saves two alternating settings records until it is killed, with "--quit" it
 // starts and quits the program once over an existing settings file.
 
+#include "another_user.h"
 #include "shell_flow.h"
 
 #include <QCoreApplication>
@@ -84,28 +85,6 @@ int quitOnce(const QString &base, const QString &outcome)
     if (!problems.isEmpty())
         qWarning("%s", qPrintable(problems));
     return status == 0 && problems.isEmpty() ? 0 : 1;
-}
-
-// The environment of a child that runs as another user with its files in
-// `folder`. A sanitizer build names its suppressions file in UBSAN_OPTIONS, and
-// the sanitizer ends a program that cannot read it: the child reads a copy in
-// `folder`, since it may not enter the folder the tests were cloned into.
-QProcessEnvironment anotherUsersEnvironment(const QString &folder)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString prefix = QStringLiteral("suppressions=");
-    QStringList options = environment.value(QStringLiteral("UBSAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
-    for (QString &option : options) {
-        if (!option.startsWith(prefix))
-            continue;
-        const QString copy = folder + QStringLiteral("/ubsan_suppressions.txt");
-        if (!QFile::copy(option.mid(prefix.size()), copy) || ::chmod(copy.toUtf8().constData(), 0644) != 0)
-            qFatal("The sanitizer's suppressions could not be copied to %s", qPrintable(copy));
-        option = prefix + copy;
-    }
-    if (!options.isEmpty())
-        environment.insert(QStringLiteral("UBSAN_OPTIONS"), options.join(u':'));
-    return environment;
 }
 
 // Reads `count` bytes of the child's output: it has then finished as many saves.

@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 #include <ftw.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -15,6 +17,31 @@
 #ifdef __linux__
 #include <sys/mount.h>
 #endif
+
+// The environment of a program started as another user with `folder` open to
+// them. A sanitizer build names its suppressions file in UBSAN_OPTIONS, and
+// the sanitizer ends a program that cannot read it at its start: the program
+// reads a copy in `folder`, since the folder the tests were cloned into may
+// be its owner's alone.
+inline QProcessEnvironment
+anotherUsersEnvironment(const QString &folder,
+                        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    const QString prefix = QStringLiteral("suppressions=");
+    QStringList options = environment.value(QStringLiteral("UBSAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
+    for (QString &option : options) {
+        if (!option.startsWith(prefix))
+            continue;
+        const QString copy = folder + QStringLiteral("/ubsan_suppressions.txt");
+        QFile::remove(copy);
+        if (!QFile::copy(option.mid(prefix.size()), copy) || ::chmod(QFile::encodeName(copy).constData(), 0644) != 0)
+            qFatal("The sanitizer's suppressions could not be copied to %s", qPrintable(copy));
+        option = prefix + copy;
+    }
+    if (!options.isEmpty())
+        environment.insert(QStringLiteral("UBSAN_OPTIONS"), options.join(u':'));
+    return environment;
+}
 
 // The user "nobody" (65534), who owns the folder given, with all below it, so
 // that what the tests lay out there stays theirs to read, write and remove.

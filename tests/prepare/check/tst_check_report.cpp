@@ -3,7 +3,9 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QTest>
+#include <optional>
 
 Q_DECLARE_METATYPE(CheckReport)
 
@@ -315,45 +317,187 @@ void TestCheckReport::views()
 }
 
 // A new kind that the JSON has no name for would print an empty text or crash.
-void TestCheckReport::everyKindHasItsName_data()
-{
-    QTest::addColumn<CheckReport>("report");
-    QTest::addColumn<QString>("path");
+namespace {
 
-    for (int kind = int(Kind::PointsNowhere); kind <= int(Kind::UnreadableFolder); ++kind) {
-        QTest::addRow("entry %d", kind) << refused(CheckReport::Refusal::Entries, QStringLiteral("x"),
-                                                   {{QStringLiteral("e"), Kind(kind), {}, {}}})
-                                        << QStringLiteral("refused/entries/0/kind");
+// Every enumerator of each kind, in order. Each switch has no default, so a
+// kind added to an enumeration, first, last or between, stops the build here
+// (-Wswitch) until it is listed.
+std::optional<Kind> after(Kind kind)
+{
+    switch (kind) {
+    case Kind::PointsNowhere:
+        return Kind::Loop;
+    case Kind::Loop:
+        return Kind::IntoBaseDirectory;
+    case Kind::IntoBaseDirectory:
+        return Kind::ProgramFile;
+    case Kind::ProgramFile:
+        return Kind::SettingsCopy;
+    case Kind::SettingsCopy:
+        return Kind::ReachedAgain;
+    case Kind::ReachedAgain:
+        return Kind::Pipe;
+    case Kind::Pipe:
+        return Kind::Socket;
+    case Kind::Socket:
+        return Kind::Device;
+    case Kind::Device:
+        return Kind::NameNotUtf8;
+    case Kind::NameNotUtf8:
+        return Kind::SystemFile;
+    case Kind::SystemFile:
+        return Kind::Unreadable;
+    case Kind::Unreadable:
+        return Kind::UnreadableFolder;
+    case Kind::UnreadableFolder:
+        return std::nullopt;
     }
-    for (int kind = int(CheckReport::Refusal::Folder); kind <= int(CheckReport::Refusal::Entries); ++kind) {
-        QTest::addRow("refusal %d", kind)
-            << refused(CheckReport::Refusal(kind), QStringLiteral("x")) << QStringLiteral("refused/kind");
-    }
-    for (int kind = int(RenderKind::NothingSaved); kind <= int(RenderKind::NoCamera); ++kind)
-        QTest::addRow("render %d", kind) << render({{RenderKind(kind)}}) << QStringLiteral("render/0/kind");
-    for (int reason = int(Reason::ApplicationText); reason <= int(Reason::TooLong); ++reason) {
-        QTest::addRow("rename %d", reason) << renamed({{QStringLiteral("a"), QStringLiteral("b"), Reason(reason)}})
-                                           << QStringLiteral("renamed/steps/0/why");
-    }
+    return std::nullopt;
 }
 
-void TestCheckReport::everyKindHasItsName()
+std::optional<CheckReport::Refusal> after(CheckReport::Refusal kind)
 {
-    QFETCH(CheckReport, report);
-    QFETCH(QString, path);
+    using Refusal = CheckReport::Refusal;
+    switch (kind) {
+    case Refusal::Folder:
+        return Refusal::Placement;
+    case Refusal::Placement:
+        return Refusal::Layout;
+    case Refusal::Layout:
+        return Refusal::SceneCount;
+    case Refusal::SceneCount:
+        return Refusal::Links;
+    case Refusal::Links:
+        return Refusal::Rename;
+    case Refusal::Rename:
+        return Refusal::Requirements;
+    case Refusal::Requirements:
+        return Refusal::Entries;
+    case Refusal::Entries:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
 
+std::optional<RenderKind> after(RenderKind kind)
+{
+    switch (kind) {
+    case RenderKind::NothingSaved:
+        return RenderKind::LastBeforeFirst;
+    case RenderKind::LastBeforeFirst:
+        return RenderKind::StepBelowOne;
+    case RenderKind::StepBelowOne:
+        return RenderKind::ArbitraryEmpty;
+    case RenderKind::ArbitraryEmpty:
+        return RenderKind::NoCamera;
+    case RenderKind::NoCamera:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<Reason> after(Reason reason)
+{
+    switch (reason) {
+    case Reason::ApplicationText:
+        return Reason::Blanks;
+    case Reason::Blanks:
+        return Reason::ExtraDots;
+    case Reason::ExtraDots:
+        return Reason::TooLong;
+    case Reason::TooLong:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+template <typename Enum>
+QList<Enum> every(Enum first)
+{
+    QList<Enum> kinds;
+    for (std::optional<Enum> kind = first; kind; kind = after(*kind))
+        kinds.append(*kind);
+    return kinds;
+}
+
+// One report for each kind of a group: an entry, a refusal, a render problem, a rename.
+QList<CheckReport> groupReports(const QString &group)
+{
+    QList<CheckReport> reports;
+    if (group == u"entry") {
+        for (const Kind kind : every(Kind::PointsNowhere)) {
+            reports.append(
+                refused(CheckReport::Refusal::Entries, QStringLiteral("x"), {{QStringLiteral("e"), kind, {}, {}}}));
+        }
+    } else if (group == u"refusal") {
+        for (const CheckReport::Refusal kind : every(CheckReport::Refusal::Folder))
+            reports.append(refused(kind, QStringLiteral("x")));
+    } else if (group == u"render") {
+        for (const RenderKind kind : every(RenderKind::NothingSaved))
+            reports.append(render({{kind}}));
+    } else {
+        for (const Reason reason : every(Reason::ApplicationText))
+            reports.append(renamed({{QStringLiteral("a"), QStringLiteral("b"), reason}}));
+    }
+    return reports;
+}
+
+const QMap<QString, QString> namePaths{{QStringLiteral("entry"), QStringLiteral("refused/entries/0/kind")},
+                                       {QStringLiteral("refusal"), QStringLiteral("refused/kind")},
+                                       {QStringLiteral("render"), QStringLiteral("render/0/kind")},
+                                       {QStringLiteral("rename"), QStringLiteral("renamed/steps/0/why")}};
+
+QString jsonName(const CheckReport &report, const QString &path)
+{
     QJsonValue value = CheckReportJson::object(report);
     for (const QString &step : path.split(u'/')) {
         bool isIndex = false;
         const int index = step.toInt(&isIndex);
         value = isIndex ? value.toArray().at(index) : value.toObject().value(step);
     }
-    QVERIFY(!value.toString().isEmpty());
-    QVERIFY(!CheckReportText::text(report, QLocale::c()).isEmpty());
+    return value.toString();
 }
 
-// A reader of the JSON gets back every name as the disk or the scene gives it,
-// whatever it holds; the text names it too.
+} // namespace
+
+void TestCheckReport::everyKindHasItsName_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<int>("index");
+    // The text names render problems and renames by their kind; an entry's or a
+    // refusal's kind shows in the JSON alone (the text gives the box's words).
+    QTest::addColumn<bool>("textByKind");
+
+    for (const QString &group : namePaths.keys()) {
+        const qsizetype count = groupReports(group).size();
+        for (int index = 0; index < count; ++index) {
+            QTest::addRow("%s %d", qPrintable(group), index)
+                << group << index << (group == u"render" || group == u"rename");
+        }
+    }
+}
+
+void TestCheckReport::everyKindHasItsName()
+{
+    QFETCH(QString, group);
+    QFETCH(int, index);
+    QFETCH(bool, textByKind);
+
+    const QList<CheckReport> reports = groupReports(group);
+    const QString path = namePaths.value(group);
+    const QString name = jsonName(reports.at(index), path);
+    QVERIFY(!name.isEmpty());
+    const QString text = CheckReportText::text(reports.at(index), QLocale::c());
+    QVERIFY(!text.isEmpty());
+    for (qsizetype other = 0; other < reports.size(); ++other) {
+        if (other == index)
+            continue;
+        QVERIFY2(jsonName(reports.at(other), path) != name, qPrintable(name));
+        if (textByKind)
+            QVERIFY2(CheckReportText::text(reports.at(other), QLocale::c()) != text, qPrintable(text));
+    }
+}
+
 void TestCheckReport::namesComeBackFromTheJson_data()
 {
     QTest::addColumn<QString>("name");
@@ -384,19 +528,21 @@ void TestCheckReport::namesComeBackFromTheJson()
     const QJsonObject read =
         QJsonDocument::fromJson(QJsonDocument(CheckReportJson::object(report)).toJson(), &error).object();
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(read.value(QStringLiteral("project")).toString(), report.projectDirectory);
-    QCOMPARE(read.value(QStringLiteral("scene")).toString(), name);
+    // Compared as values: a key that is not there reads as an empty text too.
+    const QJsonValue expected(name);
+    QCOMPARE(read.value(QStringLiteral("project")), QJsonValue(report.projectDirectory));
+    QCOMPARE(read.value(QStringLiteral("scene")), expected);
     const QJsonObject file = read[u"missing"][u"files"][0].toObject();
     for (const char *key : {"name", "namedIn", "reason"})
-        QCOMPARE(file.value(QLatin1String(key)).toString(), name);
-    QCOMPARE(read[u"render"][0][u"arbitrary"].toString(), name);
-    QCOMPARE(read[u"renamed"][u"from"].toString(), name);
+        QCOMPARE(file.value(QLatin1String(key)), expected);
+    QCOMPARE(read[u"render"][0][u"arbitrary"], expected);
+    QCOMPARE(read[u"renamed"][u"from"], expected);
     const QJsonObject refused = read.value(QStringLiteral("refused")).toObject();
     for (const char *key : {"title", "text", "folder"})
-        QCOMPARE(refused.value(QLatin1String(key)).toString(), name);
+        QCOMPARE(refused.value(QLatin1String(key)), expected);
     const QJsonObject entry = refused[u"entries"][0].toObject();
     for (const char *key : {"path", "folder", "firstPath"})
-        QCOMPARE(entry.value(QLatin1String(key)).toString(), name);
+        QCOMPARE(entry.value(QLatin1String(key)), expected);
     QVERIFY(CheckReportText::text(report, QLocale::c()).contains(name));
 }
 

@@ -4,6 +4,7 @@
 // files planted beside the archive, a 7za that lies), each leaving the project
 // and the folders outside byte for byte as they were.
 
+#include "another_user.h"
 #include "archive_run.h"
 #include "lightwave_fixtures.h"
 #include "observed_run.h"
@@ -14,6 +15,7 @@
 #include "prepare/pack/archive_builder.h"
 #include "prepare/pack/lightwave_copies.h"
 
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
@@ -166,12 +168,25 @@ struct HostileFixture : Fixture
         if (user.isEmpty()) {
             child.start(QStringLiteral(KORVO_PREPARATION_CHILD), arguments);
         } else {
+            child.setProcessEnvironment(anotherUsersEnvironment(ts.scratch()));
             child.start(QStringLiteral("setpriv"),
                         QStringList{u"--reuid=" + user, u"--regid=" + user, QStringLiteral("--clear-groups"),
                                     QStringLiteral(KORVO_PREPARATION_CHILD)} +
                             arguments);
         }
         return child.waitForStarted();
+    }
+
+    // Until the child's partial archive has begun; false as soon as the child
+    // ends first (a child that cannot start would otherwise be waited for in vain).
+    static bool partialBegun(QProcess &child, const QString &partial)
+    {
+        const QDeadlineTimer deadline(120000);
+        while (QFileInfo(partial).size() <= 0) {
+            if (child.state() == QProcess::NotRunning || child.waitForFinished(50) || deadline.hasExpired())
+                return false;
+        }
+        return true;
     }
 
     QMap<QString, qint64> expectedSizes(bool withLog) const
@@ -544,7 +559,7 @@ void ArchiveIntegrityTest::killedDuringFirstRun()
     QProcess child;
     QVERIFY(run.startPreparationChild(child));
     const QString partial = run.archive(maximumPartial);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QVERIFY(HostileFixture::partialBegun(child, partial));
     QCOMPARE(child.state(), QProcess::Running);
     QVERIFY(::kill(pid_t(child.processId()), SIGKILL) == 0);
     QVERIFY(child.waitForFinished());
@@ -577,7 +592,7 @@ void ArchiveIntegrityTest::killedRunsPartialGoesWithAnyProject()
     QProcess child;
     QVERIFY(run.startPreparationChild(child));
     const QString partial = run.archive(maximumPartial);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QVERIFY(HostileFixture::partialBegun(child, partial));
     QVERIFY(::kill(pid_t(child.processId()), SIGKILL) == 0);
     QVERIFY(child.waitForFinished());
     QTRY_VERIFY_WITH_TIMEOUT(!sevenZipRunsFrom(run.base() + QStringLiteral("/7za")), 120000);
@@ -994,7 +1009,7 @@ void ArchiveIntegrityTest::secondPreparationWaits()
     QProcess first;
     QVERIFY(run.startPreparationChild(first));
     const QString partial = run.archive(maximumPartial);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QVERIFY(HostileFixture::partialBegun(first, partial));
     const QByteArray firstLog = readFile(run.base() + QStringLiteral("/KORVObinder.log"));
 
     run.ts.windows.expectMessage(errorTitle,
@@ -1057,7 +1072,7 @@ void ArchiveIntegrityTest::lockNamePlanted()
     QProcess first;
     QVERIFY(run.startPreparationChild(first, user));
     const QString partial = run.archive(maximumPartial);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(partial).size() > 0, 120000);
+    QVERIFY(HostileFixture::partialBegun(first, partial));
     QProcess second;
     QVERIFY(run.startPreparationChild(second, user, QStringLiteral("waits")));
     QVERIFY(second.waitForFinished(120000));
