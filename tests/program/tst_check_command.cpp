@@ -2,7 +2,10 @@
 #include "check_command.h"
 #include "laid_entries.h"
 #include "lightwave_fixtures.h"
+#include "prepare/check/project_check.h"
+#include "shell/main_window.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -27,6 +30,8 @@ class TestCheckCommand : public QObject
 private Q_SLOTS:
     void check_data();
     void check();
+    void windowAgrees_data();
+    void windowAgrees();
     void usage_data();
     void usage();
     void realProgramWithoutDisplay_data();
@@ -330,6 +335,170 @@ void TestCheckCommand::check()
     for (const char *key : {"refused", "renamed", "missing", "outside", "render", "tiles"})
         QVERIFY2(object.contains(QLatin1String(key)), key);
     QCOMPARE(snapshot(fixture.places.root), before);
+}
+
+namespace {
+
+// What a press tells before packing, as the window's boxes show it and as the
+// check reports it: the verdict (0 ready, 1 findings, 2 refused), the boxes
+// that tell or ask something in their order (by title), and the refusal's box.
+struct Told
+{
+    int verdict = 0;
+    QStringList boxes;
+    QString refusal;
+};
+
+// The boxes that carry the answers given as options, not findings.
+const QStringList answerBoxes{QStringLiteral("Lightwave version"), QStringLiteral("Lightwave compilation"),
+                              QStringLiteral("Compression level")};
+
+// The box each rename shows; an application's text is removed without one.
+const QMap<QString, QString> renameBoxes{
+    {QStringLiteral("blanks"), QStringLiteral("Error: unauthorized space(s) in scene name")},
+    {QStringLiteral("extraDots"), QStringLiteral("Error: extra dots in scene name")},
+    {QStringLiteral("tooLong"), QStringLiteral("Error: name too long")},
+    {QStringLiteral("applicationText"), QString()}};
+
+Told toldByCheck(const QJsonObject &report)
+{
+    Told told;
+    told.verdict = QStringList{QStringLiteral("ready"), QStringLiteral("findings"), QStringLiteral("refused")}.indexOf(
+        report.value(QStringLiteral("verdict")).toString());
+    const QJsonValue refused = report.value(QStringLiteral("refused"));
+    for (const QJsonValue &step : report[u"renamed"][u"steps"].toArray()) {
+        // The window tells of a rename once it is done: not of the one the disk refuses.
+        if (refused[u"kind"] == u"rename"_qs &&
+            refused[u"text"].toString().contains(u"'" + step[u"from"].toString() + u"'"))
+            break;
+        const QString box = renameBoxes.value(step[u"why"].toString(), QStringLiteral("?"));
+        if (!box.isEmpty())
+            told.boxes.append(box);
+    }
+    if (!report[u"outside"][u"files"].toArray().isEmpty())
+        told.boxes.append(QStringLiteral("Files outside the project"));
+    if (report[u"missing"][u"total"].toInteger() > 0)
+        told.boxes.append(QStringLiteral("Missing files"));
+    if (!report[u"render"].toArray().isEmpty())
+        told.boxes.append(QStringLiteral("Render settings"));
+    if (refused.isObject())
+        told.refusal = refused[u"title"].toString() + u'\n' + refused[u"text"].toString();
+    return told;
+}
+
+// The folder the chooser gives the window for the check's options: the one
+// after "--check" (or after "--"), as the system names it.
+QString chosenFolder(const Places &places, const QStringList &options)
+{
+    qsizetype at = options.indexOf(QStringLiteral("--check")) + 1;
+    if (options.value(at) == u"--")
+        ++at;
+    return QFileInfo(places.resolve(options.value(at))).canonicalFilePath();
+}
+
+// The press of "Prepare project" on `folder`, the person answering as the
+// options say (the check's defaults otherwise), and what its boxes told.
+Told toldByWindow(TestSession &ts, const QString &folder, const QStringList &options, const QString &sceneFolder)
+{
+    ts.choose(QStringLiteral("Lightwave"));
+    ts.session->checklistShown = true;
+    MainWindow::open(*ts.session, 0, QSize());
+    const QStringList scenesBefore = QDir(sceneFolder).entryList(QDir::Files);
+    ts.windows.expectMessage(QStringLiteral("Disclaimer"),
+                             QStringLiteral("I have prepared this project following the KORVO for Lightwave PDF user "
+                                            "guide instructions"),
+                             Platform::Buttons::YesNo, Platform::Answer::Yes);
+    ts.windows.expectDirectory(QStringLiteral("Select the main path of your project"),
+                               ts.session->settings.lastDirectory, folder);
+    ts.windows.person = [&options](const ScriptedWindowSystem::Dialogue &box) {
+        if (box.buttons == Platform::Buttons::Ok)
+            return Platform::Answer::Ok;
+        const bool no = (box.title == u"Lightwave version" && options.contains(u"--lightwave-9"_qs)) ||
+                        (box.title == u"Lightwave compilation" && options.contains(u"--32-bit"_qs)) ||
+                        (box.title == u"Files outside the project" && options.contains(u"--leave-outside-files"_qs));
+        return no ? Platform::Answer::No : Platform::Answer::Yes;
+    };
+    const qsizetype before = ts.windows.shown.size();
+    ProjectCheck::prepareProject(*ts.session);
+
+    Told told;
+    const QList<ScriptedWindowSystem::Dialogue> shown = ts.windows.shown.mid(before + 2);
+    // Files outside left where they are: the question is answered by the option, and the files are missing.
+    const bool outsideLeft = options.contains(u"--leave-outside-files"_qs);
+    for (const ScriptedWindowSystem::Dialogue &box : shown) {
+        if (!answerBoxes.contains(box.title) && !(outsideLeft && box.title == u"Files outside the project"))
+            told.boxes.append(box.title);
+    }
+    const bool packed = ts.windows.lines(Gadget::LogBox).contains(u"Your project is now ready to render!"_qs);
+    if (!packed && !shown.isEmpty()) {
+        told.refusal = shown.constLast().title + u'\n' + shown.constLast().text;
+        told.boxes.removeLast();
+    }
+    const bool renamed = QDir(sceneFolder).entryList(QDir::Files) != scenesBefore;
+    told.verdict = !packed ? 2 : told.boxes.isEmpty() && !renamed ? 0 : 1;
+    return told;
+}
+
+} // namespace
+
+// The window and the check on the same project tell the same: the verdict,
+// each box that tells or asks something before packing, in order, and the
+// refusal in the same words. Every project of the check's table, and those
+// where the two presses could part: a tile set with gaps, a rename followed by
+// findings, odd entries after findings, a rename and a misnamed radiosity folder.
+void TestCheckCommand::windowAgrees_data()
+{
+    check_data();
+    const QStringList check{QStringLiteral("--check"), QStringLiteral("{project}")};
+    QTest::newRow("a tile set with gaps")
+        << false << QStringList{}
+        << ByteMap{{QStringLiteral("{project}/scenes/shot.lws"), scene({"objects/tiles.lwo"})},
+                   {QStringLiteral("{project}/objects/tiles.lwo"),
+                    LightwaveFixture::objectWithStills({"images/skin.<UDIM>.png"})},
+                   {QStringLiteral("{project}/images/skin.1001.png"), "tile"},
+                   {QStringLiteral("{project}/images/skin.1003.png"), "tile"}}
+        << QStringList{} << check << 0 << QStringList{};
+    QTest::newRow("a rename followed by findings")
+        << true << QStringList{QStringLiteral("scenes/my shot.lws => {project}/scenes/crate_turntable.lws")}
+        << ByteMap{}
+        << QStringList{QStringLiteral("scenes/crate_turntable.lws"), QStringLiteral("images/crate_bump.tga")} << check
+        << 1 << QStringList{};
+    QTest::newRow("odd entries after findings")
+        << true << QStringList{QStringLiteral("images/feed|")} << ByteMap{}
+        << QStringList{QStringLiteral("images/crate_bump.tga")} << check << 2 << QStringList{};
+    QTest::newRow("a rename taken and radiosity named for 9.6")
+        << true
+        << QStringList{QStringLiteral("scenes/my shot.lws => {project}/scenes/crate_turntable.lws"),
+                       QStringLiteral("scenes/my_shot.lws/"), QStringLiteral("radiositycache/")}
+        << ByteMap{} << QStringList{QStringLiteral("scenes/crate_turntable.lws")} << check << 2 << QStringList{};
+}
+
+void TestCheckCommand::windowAgrees()
+{
+    QFETCH(bool, fromExample);
+    QFETCH(QStringList, layout);
+    QFETCH(ByteMap, written);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, options);
+    QFETCH(int, status);
+
+    Fixture fixture;
+    QVERIFY(fixture.build(fromExample, layout, written, removed));
+    const QString folder = chosenFolder(fixture.places, options);
+    if (folder.isEmpty())
+        QSKIP("No chooser gives a folder that is not there");
+    QString json;
+    QString err;
+    QCOMPARE(fixture.run(options + QStringList{QStringLiteral("--json")}, json, err), status);
+    const Told byCheck = toldByCheck(QJsonDocument::fromJson(json.toUtf8()).object());
+
+    QVERIFY(fixture.ts.installSevenZip());
+    QVERIFY(QDir().mkpath(fixture.ts.base() + QStringLiteral("/archive")));
+    const Told byWindow = toldByWindow(fixture.ts, folder, options, folder + QStringLiteral("/scenes"));
+    KORVO_VERIFY_SCRIPT(fixture.ts.windows);
+    QCOMPARE(byWindow.boxes, byCheck.boxes);
+    QCOMPARE(byWindow.refusal, byCheck.refusal);
+    QCOMPARE(byWindow.verdict, byCheck.verdict);
 }
 
 void TestCheckCommand::usage_data()

@@ -106,7 +106,8 @@ const ScriptedWindowSystem::Expectation *ScriptedWindowSystem::take(const Dialog
 {
     shown.append(actual);
     if (m_expected.isEmpty()) {
-        m_problems.append(QStringLiteral("box %1 unexpected: %2").arg(shown.size()).arg(describe(actual)));
+        if (!person || actual.kind != DialogueKind::Message)
+            m_problems.append(QStringLiteral("box %1 unexpected: %2").arg(shown.size()).arg(describe(actual)));
         return nullptr;
     }
     m_current = m_expected.takeFirst();
@@ -255,6 +256,8 @@ void ScriptedWindowSystem::processPendingEvents()
 Answer ScriptedWindowSystem::messageBox(const QString &title, const QString &text, Buttons buttons)
 {
     const Expectation *expectation = take({DialogueKind::Message, title, text, buttons, {}});
+    if (!expectation && person)
+        return person(shown.constLast());
     if (!expectation)
         return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
     return expectation->answer;

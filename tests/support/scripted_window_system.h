@@ -74,6 +74,10 @@ public:
     // Empty when every box came as expected and every expected box came.
     QString problems() const;
 
+    // The person answering every message box no expectation is queued for,
+    // when set: such a box is recorded in `shown`, and is no problem.
+    std::function<Platform::Answer(const Dialogue &)> person;
+
     // --- what happened ----------------------------------------------------
     QList<Dialogue> shown;
     QMap<int, Platform::WindowLayout> openWindows;
