@@ -34,6 +34,29 @@ FileLock::Outcome FileLock::takeFolder(const QString &folder)
     return lock(descriptor);
 }
 
+bool FileLock::folderHeldElsewhere(const QString &folder)
+{
+    const int descriptor = ::open(systemPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    const bool held = ::flock(descriptor, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // Closing lets go of the shared lock taken here.
+    ::close(descriptor);
+    return held;
+}
+
+FileLock::Outcome FileLock::takeFolderSoon(const QString &folder)
+{
+    constexpr int tries = 10;
+    constexpr useconds_t pause = 20 * 1000;
+    Outcome outcome = takeFolder(folder);
+    for (int tried = 1; outcome == Outcome::HeldElsewhere && tried < tries; ++tried) {
+        ::usleep(pause);
+        outcome = takeFolder(folder);
+    }
+    return outcome;
+}
+
 FileLock::Outcome FileLock::lock(int descriptor)
 {
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {

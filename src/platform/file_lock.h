@@ -37,6 +37,15 @@ public:
     // folder cannot be opened.
     [[nodiscard]] Outcome takeFolder(const QString &folder);
 
+    // Whether another process holds the folder's lock, looked at without
+    // keeping it: a shared lock taken and let go at once. A program taking the
+    // lock in that moment finds it held, and tries again (see takeFolderSoon).
+    [[nodiscard]] static bool folderHeldElsewhere(const QString &folder);
+
+    // takeFolder, tried again for a short while while the lock is held: a look
+    // by folderHeldElsewhere holds it for a moment only.
+    [[nodiscard]] Outcome takeFolderSoon(const QString &folder);
+
 private:
     // Locks the open descriptor without waiting and keeps it; closes it when that fails.
     Outcome lock(int descriptor);

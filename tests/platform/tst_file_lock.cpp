@@ -11,7 +11,11 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using Platform::Files::FileLock;
 
@@ -26,6 +30,7 @@ private Q_SLOTS:
     void atThePlace_data();
     void atThePlace();
     void heldByAnotherProgram();
+    void lookedAtWithoutTaking();
 };
 
 void TestFileLock::heldUntilReleased()
@@ -113,6 +118,44 @@ void TestFileLock::heldByAnotherProgram()
     QVERIFY(other.waitForFinished());
     FileLock after;
     QCOMPARE(after.take(path), FileLock::Outcome::Taken);
+}
+
+// The check looks at the base directory's lock without keeping it: it sees a
+// preparation's lock, leaves none behind, and a preparation that meets the
+// look in its moment takes the lock once it has passed.
+void TestFileLock::lookedAtWithoutTaking()
+{
+    QTemporaryDir directory;
+    const QString folder = directory.path();
+    QVERIFY(!FileLock::folderHeldElsewhere(folder));
+    {
+        FileLock preparation;
+        QCOMPARE(preparation.takeFolder(folder), FileLock::Outcome::Taken);
+        QVERIFY(FileLock::folderHeldElsewhere(folder));
+    }
+    QVERIFY(!FileLock::folderHeldElsewhere(folder));
+    {
+        FileLock after;
+        QCOMPARE(after.takeFolder(folder), FileLock::Outcome::Taken);
+    }
+
+    // A look that lasts 60 ms, as a slow one could: a preparation taking the
+    // lock at once finds it held, one taking it soon waits it out.
+    const int look = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    QVERIFY(look >= 0);
+    QCOMPARE(::flock(look, LOCK_SH | LOCK_NB), 0);
+    {
+        FileLock atOnce;
+        QCOMPARE(atOnce.takeFolder(folder), FileLock::Outcome::HeldElsewhere);
+    }
+    std::thread release([look] {
+        ::usleep(60 * 1000);
+        ::close(look);
+    });
+    FileLock soon;
+    const FileLock::Outcome outcome = soon.takeFolderSoon(folder);
+    release.join();
+    QCOMPARE(outcome, FileLock::Outcome::Taken);
 }
 
 QTEST_GUILESS_MAIN(TestFileLock)

@@ -2,6 +2,7 @@
 #include "check_command.h"
 #include "laid_entries.h"
 #include "lightwave_fixtures.h"
+#include "platform/file_lock.h"
 #include "prepare/check/project_check.h"
 #include "shell/main_window.h"
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void check();
     void windowAgrees_data();
     void windowAgrees();
+    void anotherPreparationRunning();
     void usage_data();
     void usage();
     void realProgramWithoutDisplay_data();
@@ -498,6 +500,36 @@ void TestCheckCommand::windowAgrees()
     KORVO_VERIFY_SCRIPT(fixture.ts.windows);
     QCOMPARE(byWindow.boxes, byCheck.boxes);
     QCOMPARE(byWindow.refusal, byCheck.refusal);
+    QCOMPARE(byWindow.verdict, byCheck.verdict);
+}
+
+// While another preparation holds the base directory's lock the window
+// refuses to pack; the check foresees it in the same words, and takes no lock.
+void TestCheckCommand::anotherPreparationRunning()
+{
+    Fixture fixture;
+    QVERIFY(fixture.build(true, {}, {}, {}));
+    QVERIFY(fixture.ts.installSevenZip());
+    QVERIFY(QDir().mkpath(fixture.ts.base() + QStringLiteral("/archive")));
+    const ByteMap before = snapshot(fixture.places.root);
+    Platform::Files::FileLock preparation;
+    QCOMPARE(preparation.takeFolder(fixture.ts.base()), Platform::Files::FileLock::Outcome::Taken);
+
+    const QStringList options{QStringLiteral("--check"), QStringLiteral("{project}")};
+    QString json;
+    QString err;
+    QCOMPARE(fixture.run(options + QStringList{QStringLiteral("--json")}, json, err), 2);
+    const QJsonObject report = QJsonDocument::fromJson(json.toUtf8()).object();
+    QCOMPARE(report[u"refused"][u"kind"].toString(), QStringLiteral("anotherPreparation"));
+    QCOMPARE(snapshot(fixture.places.root), before);
+    const Told byCheck = toldByCheck(report);
+    const Told byWindow =
+        toldByWindow(fixture.ts, fixture.places.project, options, fixture.places.project + QStringLiteral("/scenes"));
+    KORVO_VERIFY_SCRIPT(fixture.ts.windows);
+    QCOMPARE(byWindow.refusal, QStringLiteral("KORVObinder error\nAnother KORVObinder is preparing a project. Please "
+                                              "wait until it has finished."));
+    QCOMPARE(byWindow.refusal, byCheck.refusal);
+    QCOMPARE(byWindow.boxes, byCheck.boxes);
     QCOMPARE(byWindow.verdict, byCheck.verdict);
 }
 

@@ -28,6 +28,8 @@ struct CheckReport
         Rename,
         Requirements,
         Entries,
+        // Another preparation holds the base directory's lock.
+        AnotherPreparation,
     };
 
     struct Refused

@@ -12,8 +12,8 @@ using ProblemKind = RenderProblems::Problem::Kind;
 
 // By enumerator; the names a reader of the JSON matches.
 constexpr std::array<QStringView, 3> verdicts{u"ready", u"findings", u"refused"};
-constexpr std::array<QStringView, 8> refusals{u"folder", u"placement", u"layout",       u"sceneCount",
-                                              u"links",  u"rename",    u"requirements", u"entries"};
+constexpr std::array<QStringView, 9> refusals{u"folder", u"placement",    u"layout",  u"sceneCount",        u"links",
+                                              u"rename", u"requirements", u"entries", u"anotherPreparation"};
 constexpr std::array<QStringView, 13> entryKinds{
     u"pointsNowhere", u"loop",   u"intoBaseDirectory", u"programFile", u"settingsCopy", u"reachedAgain",    u"pipe",
     u"socket",        u"device", u"nameNotUtf8",       u"systemFile",  u"unreadable",   u"unreadableFolder"};

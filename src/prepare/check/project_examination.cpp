@@ -5,8 +5,10 @@
 #include "layout_refusals.h"
 #include "lightwave_requirements.h"
 #include "platform/file_access.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "prepare/pack/archive_messages.h"
 #include "prepare/plan/missing_files.h"
 #include "prepare/scope/project_refusal.h"
 #include "prepare/scope/scope_messages.h"
@@ -127,9 +129,14 @@ CheckReport examine(const QString &projectDirectory, const ApplicationProfile &p
             return report;
         traceLightwave(report, prefix + scan.sceneName, answers, context);
     }
-    if (!description.packable())
+    if (!description.packable()) {
         refuse(report, Refusal::Entries, title, ProjectRefusal::text(description.problems), projectDirectory,
                description.problems);
+    } else if (Files::FileLock::folderHeldElsewhere(context.baseDirectory)) {
+        // What the window meets next, as it takes the lock to pack.
+        refuse(report, Refusal::AnotherPreparation, ArchiveMessages::anotherPreparation.title.toString(),
+               ArchiveMessages::anotherPreparation.text.toString(), context.baseDirectory);
+    }
     return report;
 }
 

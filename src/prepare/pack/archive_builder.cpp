@@ -89,7 +89,7 @@ void removeLeftPartialArchives(const PreparationPaths &paths)
 bool takeLocks(Session &session, const PreparationPaths &paths, Files::FileLock &folderLock, Files::FileLock &fileLock)
 {
     using Lock = Files::FileLock::Outcome;
-    const Lock folder = folderLock.takeFolder(paths.base);
+    const Lock folder = folderLock.takeFolderSoon(paths.base);
     const Lock file = folder == Lock::Taken ? fileLock.take(paths.lockFile) : Lock::Unavailable;
     if (folder == Lock::HeldElsewhere || file == Lock::HeldElsewhere) {
         ArchiveReport::reportAnotherPreparation(session);

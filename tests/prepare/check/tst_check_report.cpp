@@ -374,6 +374,8 @@ std::optional<CheckReport::Refusal> after(CheckReport::Refusal kind)
     case Refusal::Requirements:
         return Refusal::Entries;
     case Refusal::Entries:
+        return Refusal::AnotherPreparation;
+    case Refusal::AnotherPreparation:
         return std::nullopt;
     }
     return std::nullopt;
