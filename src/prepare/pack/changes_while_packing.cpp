@@ -13,7 +13,9 @@ using Verdict = ArchiveOutcome::ProjectChanged::Seen;
 
 ArchiveOutcome::ProjectChanged failure(const Change &change, const QString &shown)
 {
-    return {shown, change.kind == Change::Kind::Replaced ? Verdict::Replaced : Verdict::Changed};
+    return {shown, change.kind == Change::Kind::Replaced     ? Verdict::Replaced
+                   : change.kind == Change::Kind::Unreadable ? Verdict::Unreadable
+                                                             : Verdict::Changed};
 }
 
 } // namespace

@@ -191,6 +191,11 @@ QList<Change> changes(const ProjectDescription &before, const ProjectDescription
     QHash<QString, const Files::TreeFile *> newFiles;
     for (const Files::TreeFile &file : after.tree.files)
         newFiles.insert(file.relativePath, &file);
+    QSet<QString> nowUnreadable;
+    for (const Files::OddEntry &entry : after.tree.oddEntries) {
+        if (entry.kind == Files::OddEntry::Kind::Unreadable || entry.kind == Files::OddEntry::Kind::UnreadableFolder)
+            nowUnreadable.insert(entry.path);
+    }
 
     QList<Change> found;
     auto left = old.cbegin();
@@ -209,7 +214,10 @@ QList<Change> changes(const ProjectDescription &before, const ProjectDescription
             if (left.value() != right.value()) {
                 const bool replaced =
                     was && is && (was->stamp.device != is->stamp.device || was->stamp.inode != is->stamp.inode);
-                found.append({left.key(), replaced ? Change::Kind::Replaced : Change::Kind::Changed});
+                const bool lostToPermissions = nowUnreadable.contains(left.key()) && !left.value().contains(u"odd ");
+                found.append({left.key(), replaced            ? Change::Kind::Replaced
+                                          : lostToPermissions ? Change::Kind::Unreadable
+                                                              : Change::Kind::Changed});
             } else if (was && is && was->stamp.statusChangedNanoseconds != is->stamp.statusChangedNanoseconds) {
                 found.append({left.key(), Change::Kind::StatusOnly});
             }
@@ -226,7 +234,8 @@ QList<Change> changes(const ProjectDescription &before, const ProjectDescription
 std::optional<Change> firstFailing(const QList<Change> &changes)
 {
     for (const Change &change : changes) {
-        if (change.kind == Change::Kind::Changed || change.kind == Change::Kind::Replaced)
+        if (change.kind == Change::Kind::Changed || change.kind == Change::Kind::Replaced ||
+            change.kind == Change::Kind::Unreadable)
             return change;
     }
     return std::nullopt;

@@ -93,6 +93,9 @@ struct Change
         Changed,
         // Another file lies at its path: another device or inode.
         Replaced,
+        // Its permissions changed so that this user can no longer read it (a
+        // file) or open it (a folder): what was packed cannot be compared.
+        Unreadable,
         // Only its status-change time moved (permissions, extended attributes,
         // a new hard link): a reason to compare its bytes, not a verdict.
         StatusOnly,

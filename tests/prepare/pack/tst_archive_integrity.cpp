@@ -249,6 +249,8 @@ private Q_SLOTS:
     void changedWhileSevenZipRuns();
     void statusChangedWhileSevenZipRuns_data();
     void statusChangedWhileSevenZipRuns();
+    void permissionsTakenWhileSevenZipRuns_data();
+    void permissionsTakenWhileSevenZipRuns();
     void silentSevenZip_data();
     void silentSevenZip();
     void pipeMadeWhileSevenZipRuns_data();
@@ -745,6 +747,50 @@ void ArchiveIntegrityTest::statusChangedWhileSevenZipRuns()
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
                                           "not hold it as it is:"),
                            line, QString()};
+    QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
+    QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
+}
+
+// Packed by an ordinary user, who reads only what the permissions let them: a
+// file whose permissions are taken away once 7za has packed it cannot be
+// compared with what was packed, and the log says so, not that it changed.
+void ArchiveIntegrityTest::permissionsTakenWhileSevenZipRuns_data()
+{
+    QTest::addColumn<QString>("entry");
+
+    QTest::newRow("a file") << QStringLiteral("objects/ship.lwo");
+    QTest::newRow("its folder") << QStringLiteral("objects");
+}
+
+void ArchiveIntegrityTest::permissionsTakenWhileSevenZipRuns()
+{
+    QFETCH(QString, entry);
+    if (::geteuid() != 0)
+        QSKIP("Only the superuser can become another user for a while");
+    HostileFixture run;
+    QVERIFY(run.ready);
+    const QByteArray project = QFile::encodeName(run.project.chopped(1));
+    QVERIFY(installStandIn(
+        run, "KORVO_BASE='" + QFile::encodeName(run.base()) +
+                 "'\nif [ \"$1\" = a ] && [ ! -e \"$KORVO_BASE/changed\" ]; then : > \"$KORVO_BASE/changed\"; '" +
+                 QFile::encodeName(sevenZipProgram()) + "' \"$@\"; status=$?; chmod 000 '" + project + "/" +
+                 QFile::encodeName(entry) + "'; exit $status; fi"));
+    const AnotherUser user(QFileInfo(run.base()).path());
+    QVERIFY(user.owns());
+
+    run.expectQuestion(Answer::Yes);
+    run.expectFailureBox();
+    {
+        const AnotherUser::During during(user);
+        QVERIFY(during.active());
+        ArchiveBuilder::buildArchive(*run.ts.session, run.project, scene, run.profile());
+    }
+
+    KORVO_VERIFY_SCRIPT(run.ts.windows);
+    QVERIFY(QFileInfo::exists(run.base() + QStringLiteral("/changed")));
+    const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
+                                          "not hold it as it is:"),
+                           u"   " + entry + u": its permissions changed, and it can no longer be read", QString()};
     QCOMPARE(normalised(run.boxLines()), boxHead(true) + said + failureLines);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
 }
