@@ -809,6 +809,10 @@ void ArchiveIntegrityTest::silentSevenZip_data()
     QTest::newRow("waiting on its disk") << "exec '" + QByteArray(KORVO_DISK_WAIT) + "' 6000 '" +
                                                 QFile::encodeName(sevenZipProgram()) + "' \"$@\""
                                          << QStringList();
+    QTest::newRow("waiting on its disk in a second thread")
+        << "exec '" + QByteArray(KORVO_DISK_WAIT) + "' --second-thread 6000 '" + QFile::encodeName(sevenZipProgram()) +
+               "' \"$@\""
+        << QStringList();
     QTest::newRow("doing nothing") << QByteArray("sleep 6")
                                    << QStringList{QStringLiteral("7za stopped working (no processor time, nothing "
                                                                  "read or written) and was stopped:"),
