@@ -85,14 +85,10 @@ QString Collector::claim(const QString &desired, bool isFile, const QString &hol
     const QString folder = slash < 0 ? QString() : claimFolder(desired.left(slash));
     const QString name = desired.mid(slash + 1);
     QString candidate = joined(folder, name);
-    for (int number = 2;; ++number) {
-        const auto taken = m_claimed.constFind(macFolded(candidate));
-        if (taken == m_claimed.cend())
-            break;
-        if (*taken == holder)
-            return candidate;
+    // One file is claimed once (take() gives each identity one name), so a
+    // name held already is another's.
+    for (int number = 2; m_claimed.contains(macFolded(candidate)); ++number)
         candidate = joined(folder, numbered(name, number, isFile));
-    }
     m_claimed.insert(macFolded(candidate), holder);
     m_claimedFor.insert(desired, candidate);
     return candidate;
