@@ -155,7 +155,7 @@ const QSet<QString> &FileFacts::topNames()
 
 FileFacts::Questions FileFacts::questions() const
 {
-    return {m_filesJudged, m_folders.listingsMade(), m_resolver.foldersResolved()};
+    return {m_filesJudged, m_folders.listingsMade(), m_resolver.foldersResolved(), m_folders.frameSetsGathered()};
 }
 
 void FileFacts::keepAlive()

@@ -110,13 +110,15 @@ public:
     void keepAlive();
 
     // The costly questions asked of the system so far: outside files judged
-    // (each a stat), folders listed and folders resolved. They follow the
+    // (each a stat), folders listed, folders resolved and a sequence's frames
+    // gathered from its folder's listing (a stat a frame). They follow the
     // files and folders the names lead to, never how often they are named.
     struct Questions
     {
         qint64 filesJudged = 0;
         qint64 foldersListed = 0;
         qint64 foldersResolved = 0;
+        qint64 frameSetsGathered = 0;
     };
     Questions questions() const;
 

@@ -55,6 +55,7 @@ QList<ImageSequence::Frame> FrameFolders::framesOf(const QString &folder, const 
 
 QList<ImageSequence::Frame> FrameFolders::allFramesOf(const QString &folder, const QString &base)
 {
+    ++m_frameSetsGathered;
     QList<ImageSequence::Frame> frames;
     for (const QString &name : namesStartingWith(folder, base)) {
         std::optional<ImageSequence::Frame> frame = ImageSequence::frameOf(base, name);

@@ -50,6 +50,8 @@ public:
 
     // How many folders were listed: what a check costs follows it.
     qint64 listingsMade() const { return m_listingsMade; }
+    // How many times a set's frames were gathered from a listing.
+    qint64 frameSetsGathered() const { return m_frameSetsGathered; }
 
 private:
     QList<ImageSequence::Frame> allFramesOf(const QString &folder, const QString &base);
@@ -59,4 +61,5 @@ private:
     QHash<QString, QStringList> m_listings;
     QHash<QString, QList<ImageSequence::Frame>> m_frames;
     qint64 m_listingsMade = 0;
+    qint64 m_frameSetsGathered = 0;
 };

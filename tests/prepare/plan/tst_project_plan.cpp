@@ -84,6 +84,7 @@ private Q_SLOTS:
     void absentTilesOfASetOnce();
     void diskQuestionsFollowTheFiles_data();
     void diskQuestionsFollowTheFiles();
+    void projectSequenceGatheredOnce();
 };
 
 void ProjectPlanTest::plan_data()
@@ -358,6 +359,7 @@ void ProjectPlanTest::diskQuestionsFollowTheFiles_data()
     QTest::addColumn<qint64>("judged");
     QTest::addColumn<qint64>("listed");
     QTest::addColumn<qint64>("resolved");
+    QTest::addColumn<qint64>("gathered");
 
     QStringList frames;
     for (int frame = 1; frame <= 50; ++frame)
@@ -373,11 +375,11 @@ void ProjectPlanTest::diskQuestionsFollowTheFiles_data()
         stillFiles.append(QStringLiteral("{outside}/lib/s%1.png").arg(name));
     }
     QTest::newRow("two hundred ranges over one outside sequence")
-        << frames << ranges << qint64(50) << qint64(1) << qint64(1);
+        << frames << ranges << qint64(50) << qint64(1) << qint64(1) << qint64(0);
     QTest::newRow("two hundred markers over one outside sequence")
-        << frames << markers << qint64(50) << qint64(1) << qint64(1);
+        << frames << markers << qint64(50) << qint64(1) << qint64(1) << qint64(1);
     QTest::newRow("two hundred stills in one outside folder")
-        << stillFiles << stills << qint64(200) << qint64(0) << qint64(1);
+        << stillFiles << stills << qint64(200) << qint64(0) << qint64(1) << qint64(0);
 }
 
 void ProjectPlanTest::diskQuestionsFollowTheFiles()
@@ -387,6 +389,7 @@ void ProjectPlanTest::diskQuestionsFollowTheFiles()
     QFETCH(qint64, judged);
     QFETCH(qint64, listed);
     QFETCH(qint64, resolved);
+    QFETCH(qint64, gathered);
 
     World world;
     QVERIFY(world.layOut(files + QStringList{QStringLiteral("{project}/scenes/shot.lws")}));
@@ -405,6 +408,31 @@ void ProjectPlanTest::diskQuestionsFollowTheFiles()
     QCOMPARE(asked.filesJudged, judged);
     QCOMPARE(asked.foldersListed, listed);
     QCOMPARE(asked.foldersResolved, resolved);
+    QCOMPARE(asked.frameSetsGathered, gathered);
+}
+
+// Two hundred markers of one sequence inside the project, planned twice (with
+// and without copies of outside files): its frames are gathered from its
+// folder's listing once.
+void ProjectPlanTest::projectSequenceGatheredOnce()
+{
+    QStringList files{QStringLiteral("{project}/scenes/shot.lws")};
+    for (int frame = 1; frame <= 50; ++frame)
+        files.append(QStringLiteral("{project}/seq/f_%1.png").arg(frame, 3, 10, QLatin1Char('0')));
+    World world;
+    QVERIFY(world.layOut(files));
+    LightwaveTrace::Trace traced;
+    traced.files.append({world.placed(QStringLiteral("{project}/scenes/shot.lws")), {}, true, {}, {}});
+    for (int name = 0; name < 200; ++name)
+        traced.files.first().references.append(reference(world.placed(QStringLiteral("{project}/seq/f_ (sequence)"))));
+
+    FileFacts facts({world.root + QStringLiteral("/project"), {}, {}});
+    QCOMPARE(MissingFiles::plan(traced, facts, MissingFiles::Copies::Added).missing.total, 0);
+    QCOMPARE(MissingFiles::plan(traced, facts, MissingFiles::Copies::Left).missing.total, 0);
+    const FileFacts::Questions asked = facts.questions();
+    QCOMPARE(asked.frameSetsGathered, qint64(1));
+    QCOMPARE(asked.foldersListed, qint64(1));
+    QCOMPARE(asked.filesJudged, qint64(0));
 }
 
 QTEST_GUILESS_MAIN(ProjectPlanTest)
