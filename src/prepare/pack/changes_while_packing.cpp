@@ -26,6 +26,8 @@ Observed compare(const ArchiveOutcome::Packed &packed, const ProjectScope::Proje
 {
     Observed seen;
     const QList<Change> project = ProjectScope::changes(packed.project, after);
+    // The staged sources were the files judged when 7za started (asked before
+    // it ran): a source replaced since shows here as a change of its entry.
     const QList<Change> added = ProjectScope::changes(packed.additions, additionsAfter);
     if (const std::optional<Change> change = ProjectScope::firstFailing(project)) {
         seen.failure = failure(*change, change->path);
@@ -33,11 +35,6 @@ Observed compare(const ArchiveOutcome::Packed &packed, const ProjectScope::Proje
     }
     if (const std::optional<Change> change = ProjectScope::firstFailing(added)) {
         seen.failure = failure(*change, ArchiveAdditions::sourceOf(additions, change->path));
-        return seen;
-    }
-    if (const std::optional<QString> replaced =
-            ArchiveAdditions::replacedSource(additions, additionsAfter.tree.files)) {
-        seen.failure = ArchiveOutcome::ProjectChanged{*replaced, Verdict::Replaced};
         return seen;
     }
     for (const Change &change : project) {
