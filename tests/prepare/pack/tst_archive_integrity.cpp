@@ -899,17 +899,26 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns_data()
     QTest::addColumn<QByteArray>("change");
     // False where 7za itself fails on the change, before the walk after it could name it.
     QTest::addColumn<bool>("named");
+    // The line under the head, "%1" the added file.
+    QTest::addColumn<QString>("line");
 
-    QTest::newRow("grows") << QByteArray("echo more >> \"$KORVO_ADDED\"") << true;
-    QTest::newRow("removed") << QByteArray("rm \"$KORVO_ADDED\"") << false;
+    const QString changed = QStringLiteral("   changed: %1");
+    QTest::newRow("grows") << QByteArray("echo more >> \"$KORVO_ADDED\"") << true << changed;
+    QTest::newRow("removed") << QByteArray("rm \"$KORVO_ADDED\"") << false << changed;
     QTest::newRow("turned into a link into the base directory")
-        << QByteArray("rm \"$KORVO_ADDED\" && ln -s \"$KORVO_BASE/KORVObinder.ini\" \"$KORVO_ADDED\"") << true;
+        << QByteArray("rm \"$KORVO_ADDED\" && ln -s \"$KORVO_BASE/KORVObinder.ini\" \"$KORVO_ADDED\"") << true
+        << changed;
+    QTest::newRow("replaced by another file of its size, its time kept")
+        << QByteArray("printf sun > \"$KORVO_ADDED.new\" && touch -r \"$KORVO_ADDED\" \"$KORVO_ADDED.new\" && "
+                      "mv \"$KORVO_ADDED.new\" \"$KORVO_ADDED\"")
+        << true << QStringLiteral("   %1: it was replaced by another file");
 }
 
 void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
 {
     QFETCH(QByteArray, change);
     QFETCH(bool, named);
+    QFETCH(QString, line);
 
     HostileFixture run;
     QVERIFY(run.ready);
@@ -937,7 +946,7 @@ void ArchiveIntegrityTest::additionChangedWhileSevenZipRuns()
     const QStringList head = boxHead(true).first(3) + listed + boxHead(true).sliced(3);
     const QStringList said{QStringLiteral("The project changed on disk while 7za was packing it, so the archive may "
                                           "not hold it as it is:"),
-                           QStringLiteral("   changed: ") + added, QString()};
+                           line.arg(added), QString()};
     if (named)
         QCOMPARE(normalised(run.boxLines()), head + said + failureLines);
     QCOMPARE(QDir(run.archiveFolder()).entryList(QDir::Files | QDir::System | QDir::Hidden), QStringList());
