@@ -2,8 +2,11 @@
 # Tries the Linux release as a customer gets it: on a clean Debian 12 desktop
 # system without Qt (made by mmdebstrap from Debian's registry) the zip is
 # unpacked into /Applications, every library of the program and its plug-ins
-# resolves, the zip's 7za packs and tests an archive, and the program starts
-# under a virtual display and shows its first-run box. Then the update, end to
+# resolves, each one the release bundled from the bundle itself (the system's
+# own copy of a library, ICU say, would hide one missing from the zip or a run
+# path gone), the zip's 7za packs and tests an archive, and the program starts
+# under a virtual display and shows its first-run box with the bundle's
+# libraries and the plug-ins its qt.conf points to mapped. Then the update, end to
 # end: the installed release asks a korvo-update-server on 127.0.0.1 that
 # announces a newer version, downloads that version's zip byte for byte,
 # and, unpacked over the base directory, the newer version starts with the
@@ -118,6 +121,14 @@ listing=$(unzip -Z1 dist/KORVObinder_Linux.zip)
 for name in KORVObinder 7za qt.conf plugins/platforms/libqxcb.so lib/libQt6Widgets.so.6; do
     grep -qx "KORVObinder/$name" <<<"$listing" || fail "the zip lacks KORVObinder/$name"
 done
+# What the release meant to bundle, as its build wrote it down beside the staged program.
+mapfile -t bundled <dist/KORVObinder/lib/bundled.txt
+[ "${#bundled[@]}" -gt 0 ] || fail "the release bundled no library"
+for name in "${bundled[@]}"; do
+    grep -qx "KORVObinder/lib/$name" <<<"$listing" || fail "the zip lacks the bundled library lib/$name"
+done
+[ "$(unzip -p dist/KORVObinder_Linux.zip KORVObinder/qt.conf)" = $'[Paths]\nPlugins = plugins' ] ||
+    fail "the zip's qt.conf does not point Qt to its plug-ins: $(unzip -p dist/KORVObinder_Linux.zip KORVObinder/qt.conf)"
 if grep -E '^KORVObinder/(KORVObinder\.ini|KORVObinder\.log|ERROR_KORVObinder\.log|KorvoLocalbox\.txt|archive/|temp/)' \
     <<<"$listing"; then
     fail "the zip carries a customer's file"
@@ -132,16 +143,33 @@ mkdir -p "$root/Applications"
 unzip -q dist/KORVObinder_Linux.zip -d "$root/Applications"
 mount -t proc proc "$root/proc"
 
-step "every library resolves"
+# Whether $1 is a library the release bundled.
+is_bundled() {
+    local name
+    for name in "${bundled[@]}"; do
+        [ "$name" = "$1" ] && return 0
+    done
+    return 1
+}
+
+step "every library resolves, the bundled ones from the bundle"
 checked=0
 while IFS= read -r file; do
     resolved=$(chroot "$root" ldd "$file")
     if grep -q "not found" <<<"$resolved"; then
         fail "$file: $(grep "not found" <<<"$resolved")"
     fi
+    # "libicudata.so.72 => /usr/lib/x86_64-linux-gnu/libicudata.so.72 (0x...)"
+    while read -r name arrow path _; do
+        [ "$arrow" = "=>" ] || continue
+        # The plug-ins reach the bundle by "$ORIGIN/../../lib": compared as written out plainly.
+        if is_bundled "$name" && [ "$(realpath -m -s "$path")" != "$base/lib/$name" ]; then
+            fail "$file: the bundled $name comes from $path"
+        fi
+    done <<<"$resolved"
     checked=$((checked + 1))
 done < <(cd "$root" && find ".$base" -type f \( -name KORVObinder -o -name 7za -o -name '*.so*' \) | sed 's/^\.//')
-echo "$checked files, each library found"
+echo "$checked files, each library found, ${#bundled[@]} from the bundle"
 
 step "the zip's 7za packs and tests an archive"
 chroot "$root" "$base/7za" a -bd /tmp/check.7z /etc/os-release >/dev/null
@@ -162,6 +190,25 @@ export DISPLAY
 mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix"
 start_program
 await_window "Welcome to KORVObinder - First run" >/dev/null
+# What the running program mapped, as this system names the files: each bundled
+# library it loaded from the bundle, and the xcb plug-in from where qt.conf says.
+maps=$(awk '$6 ~ /\.so/ { print $6 }' "/proc/$program/maps" | sort -u)
+grep -qx "$root$base/plugins/platforms/libqxcb.so" <<<"$maps" ||
+    fail "the program did not load the bundle's xcb plug-in: $(grep -F libqxcb <<<"$maps")"
+# A system's copy is mapped under its file's full name (libicudata.so.72.1), the bundle's under its soname.
+loaded=0
+while IFS= read -r mapped; do
+    for name in "${bundled[@]}"; do
+        case "${mapped##*/}" in
+        "$name" | "$name".*)
+            [ "$mapped" = "$root$base/lib/$name" ] || fail "the program mapped the bundled $name from $mapped"
+            loaded=$((loaded + 1))
+            ;;
+        esac
+    done
+done <<<"$maps"
+[ "$loaded" -gt 0 ] || fail "the program mapped none of the bundled libraries: $maps"
+echo "$loaded bundled libraries mapped from the bundle"
 kill "$program"
 wait "$program" 2>/dev/null || true
 [ ! -e "$root$base/KORVObinder.ini" ] || fail "the first run left a settings file without being answered"
