@@ -48,10 +48,10 @@ bool FileLock::folderHeldElsewhere(const QString &folder)
 FileLock::Outcome FileLock::takeFolderSoon(const QString &folder)
 {
     constexpr int tries = 10;
-    constexpr useconds_t pause = 20 * 1000;
+    constexpr useconds_t interval = 20 * 1000;
     Outcome outcome = takeFolder(folder);
     for (int tried = 1; outcome == Outcome::HeldElsewhere && tried < tries; ++tried) {
-        ::usleep(pause);
+        ::usleep(interval);
         outcome = takeFolder(folder);
     }
     return outcome;
