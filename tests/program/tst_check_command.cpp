@@ -370,7 +370,7 @@ Told toldByCheck(const QJsonObject &report)
     const QJsonValue refused = report.value(QStringLiteral("refused"));
     for (const QJsonValue &step : report[u"renamed"][u"steps"].toArray()) {
         // The window tells of a rename once it is done: not of the one the disk refuses.
-        if (refused[u"kind"] == u"rename"_qs &&
+        if (refused[u"kind"].toString() == u"rename" &&
             refused[u"text"].toString().contains(u"'" + step[u"from"].toString() + u"'"))
             break;
         const QString box = renameBoxes.value(step[u"why"].toString(), QStringLiteral("?"));
@@ -415,9 +415,10 @@ Told toldByWindow(TestSession &ts, const QString &folder, const QStringList &opt
     ts.windows.person = [&options](const ScriptedWindowSystem::Dialogue &box) {
         if (box.buttons == Platform::Buttons::Ok)
             return Platform::Answer::Ok;
-        const bool no = (box.title == u"Lightwave version" && options.contains(u"--lightwave-9"_qs)) ||
-                        (box.title == u"Lightwave compilation" && options.contains(u"--32-bit"_qs)) ||
-                        (box.title == u"Files outside the project" && options.contains(u"--leave-outside-files"_qs));
+        const bool no =
+            (box.title == u"Lightwave version" && options.contains(QStringLiteral("--lightwave-9"))) ||
+            (box.title == u"Lightwave compilation" && options.contains(QStringLiteral("--32-bit"))) ||
+            (box.title == u"Files outside the project" && options.contains(QStringLiteral("--leave-outside-files")));
         return no ? Platform::Answer::No : Platform::Answer::Yes;
     };
     const qsizetype before = ts.windows.shown.size();
@@ -426,12 +427,13 @@ Told toldByWindow(TestSession &ts, const QString &folder, const QStringList &opt
     Told told;
     const QList<ScriptedWindowSystem::Dialogue> shown = ts.windows.shown.mid(before + 2);
     // Files outside left where they are: the question is answered by the option, and the files are missing.
-    const bool outsideLeft = options.contains(u"--leave-outside-files"_qs);
+    const bool outsideLeft = options.contains(QStringLiteral("--leave-outside-files"));
     for (const ScriptedWindowSystem::Dialogue &box : shown) {
         if (!answerBoxes.contains(box.title) && !(outsideLeft && box.title == u"Files outside the project"))
             told.boxes.append(box.title);
     }
-    const bool packed = ts.windows.lines(Gadget::LogBox).contains(u"Your project is now ready to render!"_qs);
+    const bool packed =
+        ts.windows.lines(Gadget::LogBox).contains(QStringLiteral("Your project is now ready to render!"));
     if (!packed && !shown.isEmpty()) {
         told.refusal = shown.constLast().title + u'\n' + shown.constLast().text;
         told.boxes.removeLast();
