@@ -683,7 +683,8 @@ struct ProgramRun
 };
 
 ProgramRun runProgram(const QStringList &arguments, const std::function<void()> &prepare = {},
-                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+                      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment(),
+                      const QString &programFile = QStringLiteral(KORVO_PROGRAM))
 {
     QProcess program;
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -691,7 +692,7 @@ ProgramRun runProgram(const QStringList &arguments, const std::function<void()> 
     program.setProcessEnvironment(environment);
     if (prepare)
         program.setChildProcessModifier(prepare);
-    program.start(QStringLiteral(KORVO_PROGRAM), arguments);
+    program.start(programFile, arguments);
     ProgramRun run;
     if (!program.waitForFinished(60000))
         return run;
@@ -785,6 +786,14 @@ void TestCheckCommand::asAnotherUser()
     for (const QString &entry : std::as_const(locked))
         QCOMPARE(::chmod((fixture.places.project + u'/' + entry).toUtf8().constData(), 0), 0);
     const QProcessEnvironment environment = anotherUsersEnvironment(fixture.places.root);
+    // A copy of the program where that user may run it: the build tree may lie
+    // in a folder only its owner can enter.
+    QTemporaryDir programFolder;
+    const QString program = programFolder.filePath(QStringLiteral("KORVObinder"));
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                          QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(programFolder.path(), everyone) &&
+            QFile::copy(QStringLiteral(KORVO_PROGRAM), program) && QFile::setPermissions(program, everyone));
     const ByteMap before = snapshot(fixture.places.root);
 
     const ProgramRun run = runProgram(
@@ -793,7 +802,7 @@ void TestCheckCommand::asAnotherUser()
             if (::setgroups(0, nullptr) != 0 || ::setgid(AnotherUser::id) != 0 || ::setuid(AnotherUser::id) != 0)
                 ::_exit(125);
         },
-        environment);
+        environment, program);
     QCOMPARE(run.exit, QProcess::NormalExit);
     QCOMPARE(run.status, 2);
     qsizetype from = 0;
